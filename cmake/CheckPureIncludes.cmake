@@ -1,0 +1,22 @@
+# cmake -DDIR=<folder> -P CheckPureIncludes.cmake
+# Fails when a source or header under <folder>, outside its qt/ folders, includes Qt.
+if(NOT DIR)
+    message(FATAL_ERROR "CheckPureIncludes: DIR is not set")
+endif()
+file(GLOB_RECURSE sources
+    "${DIR}/*.h" "${DIR}/*.hpp" "${DIR}/*.cpp" "${DIR}/*.cc" "${DIR}/*.inl")
+set(offenders "")
+foreach(source IN LISTS sources)
+    file(RELATIVE_PATH relative "${DIR}" "${source}")
+    if(relative MATCHES "(^|/)qt/")
+        continue()
+    endif()
+    file(STRINGS "${source}" hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z]|qt)")
+    foreach(hit IN LISTS hits)
+        list(APPEND offenders "${source}: ${hit}")
+    endforeach()
+endforeach()
+if(offenders)
+    list(JOIN offenders "\n  " text)
+    message(FATAL_ERROR "A pure layer includes Qt:\n  ${text}")
+endif()

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "File.h"
+
+namespace fw {
+
+// A file opened for writing so that a failure never damages what the target held before:
+// the bytes go to a new, uniquely named temporary file in the target's folder, which takes
+// the target's place in one rename on Commit. Only where the folder admits no new file
+// (no write permission on it) is the target itself truncated and written.
+//
+// A target that is a symbolic link is written through to the file it points at; the link
+// stays. Only regular files are written. Every failure raises FileException naming the
+// target path as given.
+class ReplacingFile : public File {
+  public:
+    explicit ReplacingFile(std::string targetPath);
+    ~ReplacingFile() override;  // aborts unless committed
+
+    std::size_t Read(void* buffer, std::size_t count) override;
+    void Write(const void* buffer, std::size_t count) override;
+    std::uint64_t GetLength() const override;
+    const std::string& GetFilePath() const override { return m_path; }
+
+    // Makes the bytes written the target's content: the data reaches the disk, then the
+    // temporary file is renamed over the target. On failure the caller aborts.
+    void Commit();
+    // Closes without committing: a temporary file is deleted and the target keeps its
+    // former content; a target written directly keeps what had been written to it.
+    void Abort() noexcept;
+
+    bool IsWritingDirectly() const noexcept { return m_tempPath.empty(); }
+
+  private:
+    [[noreturn]] void Fail(int osError) const;
+    void OpenTemporary(const std::string& folder);
+    void OpenDirect();
+
+    std::string m_path;      // as given; messages name it
+    std::string m_target;    // the path with symbolic links followed
+    std::string m_tempPath;  // empty while writing the target directly
+    int m_fd = -1;
+    bool m_committed = false;
+};
+
+}  // namespace fw

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "framework/Document.h"
+
+// Cells per row and rows per map; a map is always this size.
+inline constexpr int MAP_SIZE = 30;
+inline constexpr int MAP_CELLS = MAP_SIZE * MAP_SIZE;
+
+// One map: element row * MAP_SIZE + column, true for a set cell.
+using CellMap = std::array<bool, MAP_CELLS>;
+
+// The map being edited. Its file is the 900 cells, one byte each in index order.
+class CTarnwellDoc : public fw::Document {
+  public:
+    // All cells clear, the border ring included.
+    CTarnwellDoc() = default;
+
+    // The base's new document, then every cell clear.
+    bool OnNewDocument() override;
+
+    // Storing writes 0x01 for a set cell and 0x00 for a clear one, 900 bytes in index order.
+    // Loading reads 900 bytes, any non-zero byte a set cell, and ignores what follows; a
+    // short file raises the archive's end of file with the cells before it already read.
+    void Serialize(fw::Archive& archive) override;
+
+    // The export for the game: "<map>", the 900 cell digits joined by ",", "</map>", "\n".
+    std::string FormatXml() const;
+
+    // Writes FormatXml() to `path` through a temporary file that replaces the file there
+    // only once complete. False when the file cannot be opened or any write fails.
+    bool ExportXml(std::string path) const;
+
+    // Read by the view to draw; one element at a time negated by the view while editing.
+    CellMap m_map{};
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "PixelImage.h"
+#include "model/CTarnwellDoc.h"
+
+// Draws a map as the view shows it: the whole image black, then a white CELL_PIXELS square
+// for every set cell, the border ring included, with the map's top-left at the image's
+// top-left and everything beyond the image's edge cut off.
+class MapPainter {
+  public:
+    static constexpr std::uint32_t kClearColour = 0xFF000000u;
+    static constexpr std::uint32_t kSetColour = 0xFFFFFFFFu;
+
+    // Paints into `width` x `height` pixels whose rows lie `stride` pixels apart.
+    static void Paint(const CellMap& cells, std::uint32_t* pixels, int width, int height,
+                      std::ptrdiff_t stride);
+    static void Paint(const CellMap& cells, PixelImage& image);
+};

@@ -1,0 +1,8 @@
+#include "PixelImage.h"
+
+#include <algorithm>
+
+PixelImage::PixelImage(int width, int height)
+    : m_width(std::max(width, 0)),
+      m_height(std::max(height, 0)),
+      m_pixels(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height)) {}

@@ -1,0 +1,3 @@
+int Leaky() {
+    return 0;
+}

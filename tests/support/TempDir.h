@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& Path() const { return m_path; }
+    std::string File(const std::string& name) const { return (m_path / name).string(); }
+    // Names of the entries in the folder, sorted.
+    std::vector<std::string> Entries() const;
+
+  private:
+    std::filesystem::path m_path;
+};
+
+std::vector<unsigned char> ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes);
+std::string ReadText(const std::string& path);
+
+// Runs `body` in a child process and returns its exit status (-1 if it did not exit).
+// With `unprivileged`, a child of root first becomes the user "nobody", so that
+// permission checks apply as they do for a user.
+int RunInChild(const std::function<int()>& body, bool unprivileged);
+
+}  // namespace testsupport
