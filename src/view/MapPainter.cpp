@@ -1,16 +1,23 @@
 #include "MapPainter.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "ViewGeometry.h"
 
 namespace {
 
-void FillRect(std::uint32_t* pixels, std::ptrdiff_t stride, int left, int top, int right,
-              int bottom, std::uint32_t colour) {
-    for (int y = top; y < bottom; ++y) {
-        std::uint32_t* row = pixels + y * stride;
-        std::fill(row + left, row + right, colour);
+std::uint32_t* Row(std::uint32_t* pixels, std::ptrdiff_t stride, int y) {
+    return pixels + y * stride;
+}
+
+// Fills rows top ... bottom - 1 with the pixels of row `top`: every row of a square, or of
+// the image, is the same as its first, and copying whole rows is far cheaper than filling
+// them pixel by pixel.
+void RepeatRow(std::uint32_t* pixels, std::ptrdiff_t stride, int top, int bottom, int width) {
+    const std::uint32_t* first = Row(pixels, stride, top);
+    for (int y = top + 1; y < bottom; ++y) {
+        std::memcpy(Row(pixels, stride, y), first, static_cast<std::size_t>(width) * 4);
     }
 }
 
@@ -21,22 +28,23 @@ void MapPainter::Paint(const CellMap& cells, std::uint32_t* pixels, int width, i
     if (width <= 0 || height <= 0) {
         return;
     }
-    FillRect(pixels, stride, 0, 0, width, height, kClearColour);
-    for (int r = 0; r < MAP_SIZE; ++r) {
+    std::fill_n(pixels, width, kClearColour);
+    RepeatRow(pixels, stride, 0, height, width);
+
+    const int mapWidth = std::min(width, MAP_PIXELS);
+    for (int r = 0; r < MAP_SIZE && r * CELL_PIXELS < height; ++r) {
         const int top = r * CELL_PIXELS;
-        if (top >= height) {
-            break;
-        }
-        const int bottom = std::min(top + CELL_PIXELS, height);
-        for (int c = 0; c < MAP_SIZE; ++c) {
-            const int left = c * CELL_PIXELS;
-            if (left >= width) {
-                break;
-            }
+        std::uint32_t* line = Row(pixels, stride, top);
+        bool anySet = false;
+        for (int c = 0; c < MAP_SIZE && c * CELL_PIXELS < width; ++c) {
             if (cells[static_cast<std::size_t>(r * MAP_SIZE + c)]) {
-                FillRect(pixels, stride, left, top, std::min(left + CELL_PIXELS, width), bottom,
-                         kSetColour);
+                const int left = c * CELL_PIXELS;
+                std::fill(line + left, line + std::min(left + CELL_PIXELS, width), kSetColour);
+                anySet = true;
             }
+        }
+        if (anySet) {
+            RepeatRow(pixels, stride, top, std::min(top + CELL_PIXELS, height), mapWidth);
         }
     }
 }
