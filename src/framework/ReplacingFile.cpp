@@ -40,7 +40,10 @@ std::string FollowLinks(std::string path) {
             return path;
         }
         std::string link(buffer.data(), static_cast<std::size_t>(n));
-        path = link.front() == '/' ? std::move(link) : FolderOf(path) + "/" + link;
+        if (link.front() != '/') {
+            link.insert(0, FolderOf(path) + '/');
+        }
+        path = std::move(link);
     }
     return path;
 }
@@ -66,6 +69,9 @@ void CloseQuietly(int fd) {
 
 ReplacingFile::ReplacingFile(std::string targetPath)
     : m_path(std::move(targetPath)), m_target(FollowLinks(m_path)) {
+    if (m_path.empty()) {
+        Fail(ENOENT);
+    }
     struct stat st {};
     const bool exists = ::stat(m_target.c_str(), &st) == 0;
     if (!exists && errno != ENOENT) {

@@ -11,7 +11,9 @@ namespace {
 
 constexpr std::string_view kOpenTag = "<map>";
 constexpr std::string_view kCloseTag = "</map>";
-constexpr std::size_t kXmlLength = kOpenTag.size() + 2 * MAP_CELLS - 1 + kCloseTag.size() + 1;
+// The tags, 900 digits, 899 commas and the line end.
+constexpr std::size_t kXmlLength =
+    kOpenTag.size() + std::size_t{2} * MAP_CELLS - 1 + kCloseTag.size() + 1;
 
 }  // namespace
 

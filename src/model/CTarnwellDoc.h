@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 #include "framework/Document.h"
@@ -11,6 +12,11 @@ inline constexpr int MAP_CELLS = MAP_SIZE * MAP_SIZE;
 
 // One map: element row * MAP_SIZE + column, true for a set cell.
 using CellMap = std::array<bool, MAP_CELLS>;
+
+// The element of the cell in `col` and `row`, both 0 ... MAP_SIZE - 1.
+constexpr std::size_t CellIndex(int col, int row) {
+    return static_cast<std::size_t>(row) * MAP_SIZE + static_cast<std::size_t>(col);
+}
 
 // The map being edited. Its file is the 900 cells, one byte each in index order.
 class CTarnwellDoc : public fw::Document {

@@ -37,7 +37,7 @@ void MapPainter::Paint(const CellMap& cells, std::uint32_t* pixels, int width, i
         std::uint32_t* line = Row(pixels, stride, top);
         bool anySet = false;
         for (int c = 0; c < MAP_SIZE && c * CELL_PIXELS < width; ++c) {
-            if (cells[static_cast<std::size_t>(r * MAP_SIZE + c)]) {
+            if (cells[CellIndex(c, r)]) {
                 const int left = c * CELL_PIXELS;
                 std::fill(line + left, line + std::min(left + CELL_PIXELS, width), kSetColour);
                 anySet = true;

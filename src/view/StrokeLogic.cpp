@@ -1,7 +1,5 @@
 #include "StrokeLogic.h"
 
-#include <cstddef>
-
 #include "model/CTarnwellDoc.h"
 
 void StrokeLogic::Step(ViewPoint point) {
@@ -9,7 +7,7 @@ void StrokeLogic::Step(ViewPoint point) {
     const std::int32_t row = CellOf(point.y);
     if ((col != m_nLastCol || row != m_nLastRow) && IsEditable(col, row)) {
         CTarnwellDoc* doc = m_surroundings.GetDocument();
-        bool& cell = doc->m_map[static_cast<std::size_t>(row * MAP_SIZE + col)];
+        bool& cell = doc->m_map[CellIndex(col, row)];
         cell = !cell;
         doc->SetModifiedFlag(true);
         m_surroundings.InvalidateRect(true);

@@ -13,10 +13,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::size_t Index(int col, int row) {
-    return static_cast<std::size_t>(row * MAP_SIZE + col);
-}
-
 Bytes Save(CTarnwellDoc& doc) {
     fw::MemoryFile file;
     fw::Archive archive(file, fw::Archive::Mode::store);
@@ -36,8 +32,8 @@ TEST(CTarnwellDoc, StartsClearAndNewDocumentClearsEverything) {
     CTarnwellDoc doc;
     EXPECT_TRUE(std::none_of(doc.m_map.begin(), doc.m_map.end(), [](bool c) { return c; }));
     EXPECT_EQ(MAP_CELLS, 900);
-    EXPECT_EQ(Index(5, 2), 65u);
-    EXPECT_EQ(Index(29, 29), 899u);
+    EXPECT_EQ(CellIndex(5, 2), 65u);
+    EXPECT_EQ(CellIndex(29, 29), 899u);
 
     doc.m_map.fill(true);
     doc.SetModifiedFlag();
@@ -51,7 +47,7 @@ TEST(CTarnwellDoc, SavesOneByteACellInIndexOrder) {
     CTarnwellDoc doc;
     EXPECT_EQ(Save(doc), Bytes(900, 0x00));
 
-    doc.m_map[Index(3, 1)] = true;
+    doc.m_map[CellIndex(3, 1)] = true;
     Bytes expected(900, 0x00);
     expected[33] = 0x01;
     EXPECT_EQ(Save(doc), expected);
@@ -112,7 +108,7 @@ TEST(CTarnwellDoc, XmlOfANewMapIsExact) {
 
 TEST(CTarnwellDoc, XmlValuesFollowTheIndexOrder) {
     CTarnwellDoc doc;
-    doc.m_map[Index(1, 1)] = true;
+    doc.m_map[CellIndex(1, 1)] = true;
     const std::string xml = doc.FormatXml();
     const std::string body = xml.substr(5, xml.size() - 5 - 7);
     std::vector<std::string> values;

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -72,6 +74,41 @@ TEST(ExportXml, AFailedWriteGivesFalseAndKeepsTheEarlierFile) {
     EXPECT_EQ(status, 0) << "the export must report the failure";
     EXPECT_EQ(ReadText(path), earlier);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"map.xml"});
+}
+
+// A file system with no free entry: the temporary file cannot be made. Writing the target
+// directly instead would put the earlier export at risk exactly when space runs out.
+TEST(ExportXml, AFullFileSystemGivesFalseAndKeepsTheEarlierFile) {
+    const TempDir dir;
+    const std::string mountPoint = dir.File("full");
+    fs::create_directory(mountPoint);
+    const std::string path = mountPoint + "/map.xml";
+    constexpr int kNoPrivateMount = 77;
+
+    const int status = testsupport::RunInChild(
+        [&] {
+            if (::unshare(CLONE_NEWNS) != 0 ||
+                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("tarnwell-test", mountPoint.c_str(), "tmpfs", 0, "size=64k,nr_inodes=2") !=
+                    0) {
+                return kNoPrivateMount;
+            }
+            const std::string earlier = "<map>earlier export</map>\n";
+            testsupport::WriteBytes(path, {earlier.begin(), earlier.end()});
+            CTarnwellDoc doc;
+            MakeSample(doc);
+            if (doc.ExportXml(path)) {
+                return 1;
+            }
+            return ReadText(path) == earlier && fs::directory_iterator(mountPoint)->path() == path
+                       ? 0
+                       : 2;
+        },
+        false);
+    if (status == kNoPrivateMount) {
+        GTEST_SKIP() << "no private mount namespace here";
+    }
+    EXPECT_EQ(status, 0);
 }
 
 }  // namespace
