@@ -35,8 +35,6 @@ class Archive {
     // Ends the archive and writes nothing more.
     void Abort() noexcept;
 
-    File& GetFile() const noexcept { return m_file; }
-
   private:
     void RequireOpen() const;
     void WriteBuffer();

@@ -42,7 +42,6 @@ class FileException : public Exception {
     Cause GetCause() const noexcept { return m_cause; }
     int GetOsError() const noexcept { return m_osError; }
     const std::string& GetFileName() const noexcept { return m_fileName; }
-    void SetFileName(std::string fileName) { m_fileName = std::move(fileName); }
 
     const char* what() const noexcept override;
 

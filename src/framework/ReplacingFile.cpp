@@ -95,11 +95,14 @@ ReplacingFile::ReplacingFile(std::string targetPath)
         return;
     }
     if (exists) {
-        // A replacement keeps the target's permissions and, where allowed, its owner.
-        ::fchmod(m_fd, st.st_mode & 07777);
-        if (::fchown(m_fd, st.st_uid, st.st_gid) != 0) {
-            // Only a privileged writer can give the file away; others keep their own.
+        // A replacement keeps the target's owner where allowed (only a privileged writer
+        // may give a file away), then its permissions, which a change of owner would clear
+        // of set-id bits.
+        if (::fchown(m_fd, st.st_uid, st.st_gid) != 0 &&
+            ::fchown(m_fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
+            // Neither could be kept: the file stays the writer's own.
         }
+        ::fchmod(m_fd, st.st_mode & 07777);
     }
 }
 

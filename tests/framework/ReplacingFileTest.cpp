@@ -62,6 +62,21 @@ TEST(ReplacingFile, CommitReplacesTheTargetAndKeepsItsPermissions) {
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"maze.twl"});
 }
 
+TEST(ReplacingFile, APrivilegedWriterKeepsTheOwner) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only a privileged writer can keep another user's ownership";
+    }
+    const TempDir dir;
+    const std::string target = dir.File("theirs.twl");
+    WriteText(target, "theirs");
+    ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+    Replace(target, "still theirs");
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+}
+
 TEST(ReplacingFile, ANewFileGetsTheUsualModeUnderTheUmask) {
     const TempDir dir;
     const mode_t old = ::umask(027);
