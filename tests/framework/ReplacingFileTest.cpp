@@ -17,10 +17,7 @@ using fw::FileException;
 using fw::ReplacingFile;
 using testsupport::ReadText;
 using testsupport::TempDir;
-
-void WriteText(const std::string& path, const std::string& text) {
-    testsupport::WriteBytes(path, {text.begin(), text.end()});
-}
+using testsupport::WriteText;
 
 void Replace(const std::string& path, const std::string& text) {
     ReplacingFile file(path);

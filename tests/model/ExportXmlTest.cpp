@@ -24,7 +24,7 @@ void MakeSample(CTarnwellDoc& doc) {
 TEST(ExportXml, WritesTheXmlAndReplacesAnEarlierExport) {
     const TempDir dir;
     const std::string path = dir.File("レベル1.xml");
-    testsupport::WriteBytes(path, std::vector<unsigned char>(5000, 'x'));
+    testsupport::WriteText(path, std::string(5000, 'x'));
     CTarnwellDoc doc;
     MakeSample(doc);
     doc.SetModifiedFlag(true);
@@ -57,7 +57,7 @@ TEST(ExportXml, AFailedWriteGivesFalseAndKeepsTheEarlierFile) {
     const TempDir dir;
     const std::string path = dir.File("map.xml");
     const std::string earlier = "<map>earlier export</map>\n";
-    testsupport::WriteBytes(path, {earlier.begin(), earlier.end()});
+    testsupport::WriteText(path, earlier);
 
     const int status = testsupport::RunInChild(
         [&] {
@@ -94,7 +94,7 @@ TEST(ExportXml, AFullFileSystemGivesFalseAndKeepsTheEarlierFile) {
                 return kNoPrivateMount;
             }
             const std::string earlier = "<map>earlier export</map>\n";
-            testsupport::WriteBytes(path, {earlier.begin(), earlier.end()});
+            testsupport::WriteText(path, earlier);
             CTarnwellDoc doc;
             MakeSample(doc);
             if (doc.ExportXml(path)) {

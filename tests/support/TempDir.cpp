@@ -63,6 +63,10 @@ void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes
     }
 }
 
+void WriteText(const std::string& path, const std::string& text) {
+    WriteBytes(path, {text.begin(), text.end()});
+}
+
 std::string ReadText(const std::string& path) {
     const auto bytes = ReadBytes(path);
     return {bytes.begin(), bytes.end()};

@@ -26,6 +26,7 @@ class TempDir {
 
 std::vector<unsigned char> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes);
+void WriteText(const std::string& path, const std::string& text);
 std::string ReadText(const std::string& path);
 
 // Runs `body` in a child process and returns its exit status (-1 if it did not exit).
