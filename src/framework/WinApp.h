@@ -1,0 +1,96 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "CmdTarget.h"
+#include "CommandLineInfo.h"
+#include "UiServices.h"
+
+namespace fw {
+
+class Document;
+class Frame;
+class Profile;
+class RecentFileList;
+class SingleDocTemplate;
+
+// The application: owns the template and the recent-file list, knows the main window, and
+// carries out the shell command of the command line. Commands that nothing else answers
+// reach it last on the route.
+class WinApp : public CmdTarget {
+  public:
+    // `appName` captions every message box and names the settings profile.
+    WinApp(UiServices& ui, std::string appName);
+    ~WinApp() override;
+
+    UiServices& GetUi() const noexcept { return m_ui; }
+    const std::string& GetAppName() const noexcept { return m_appName; }
+    const std::string& GetRegistryKey() const noexcept { return m_registryKey; }
+    const std::string& GetProfileName() const noexcept { return m_profileName; }
+
+    // A message box captioned with the application name. With Icon::none the icon follows
+    // the buttons: exclamation for OK and OK/Cancel, question for Yes/No(/Cancel).
+    UiServices::Answer DoMessageBox(const std::string& text,
+                                    UiServices::Buttons buttons = UiServices::Buttons::ok,
+                                    UiServices::Icon icon = UiServices::Icon::none);
+
+    // From now on the profile of that key and the application name is the settings store.
+    // `profile` is that store (the application keeps the pointer; it outlives the app).
+    void SetRegistryKey(const std::string& key, Profile* profile);
+    // Creates the recent-file list with `maxEntries` entries and reads it, unless the
+    // desktop forbids remembering recent files (`recentAllowed` false): then no list.
+    void LoadStdProfileSettings(std::size_t maxEntries, bool recentAllowed = true);
+    // At exit: writes the list back, unless a register or unregister run happened.
+    void SaveStdProfileSettings();
+    RecentFileList* GetRecentFileList() const noexcept { return m_recentFiles.get(); }
+    // Puts the path at the top of the list; nothing when there is no list.
+    void AddToRecentFileList(const std::string& path);
+
+    void AddDocTemplate(std::unique_ptr<SingleDocTemplate> docTemplate);
+    SingleDocTemplate* GetDocTemplate() const noexcept { return m_template.get(); }
+
+    Frame* GetMainWnd() const noexcept { return m_mainWnd; }
+    void SetMainWnd(Frame* frame) noexcept { m_mainWnd = frame; }
+
+    // Carries out the shell command; false ends start-up.
+    bool ProcessShellCommand(CommandLineInfo& info);
+    // True while no register or unregister run asked that the settings stay unwritten.
+    bool ShouldSaveSettings() const noexcept { return !m_skipSettingsSave; }
+
+    // Opens a path into the document (every road that opens a file ends here); null when
+    // nothing was opened.
+    virtual Document* OpenDocumentFile(const std::string& path);
+
+    // Registration of the program: succeeds and does nothing here.
+    virtual bool Register();
+    // Removes the program's settings profile (and the organisation level when empty).
+    virtual bool Unregister();
+
+    // The process-wide user-control flag: true at start; the dde, Embedding and Automation
+    // switches clear it.
+    bool m_userControl = true;
+
+    // The base's commands: exit and the recent files.
+    bool OnCmdMsg(CommandId id, CmdMsg kind, CmdUI* ui) override;
+
+    void OnFileNew(CommandId id);
+    void OnFileOpen(CommandId id);
+    void OnAppExit(CommandId id);
+    void OnOpenRecentFile(CommandId id);
+
+  private:
+    UiServices& m_ui;
+    std::string m_appName;
+    std::string m_registryKey;
+    std::string m_profileName;
+    Profile* m_profile = nullptr;
+    std::unique_ptr<RecentFileList> m_recentFiles;
+    std::unique_ptr<SingleDocTemplate> m_template;
+    Frame* m_mainWnd = nullptr;
+    bool m_skipSettingsSave = false;
+};
+
+}  // namespace fw
