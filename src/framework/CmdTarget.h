@@ -80,8 +80,8 @@ struct CommandEntry {
 // Looks `id` up in `map` for `target`; the first row that has a member for the kind
 // asked answers. Returns whether one did.
 template <class T>
-bool DispatchCommandMap(T& target, std::span<const CommandEntry<T>> map, CommandId id,
-                        CmdMsg kind, CmdUI* ui) {
+bool DispatchCommandMap(T& target, std::span<const CommandEntry<T>> map, CommandId id, CmdMsg kind,
+                        CmdUI* ui) {
     for (const CommandEntry<T>& entry : map) {
         if (id < entry.first || id > entry.last) {
             continue;

@@ -30,7 +30,6 @@ struct CommandLineInfo {
 // Fills `info` from the arguments after the program name. A switch begins with "-" (a
 // leading "/" is an absolute path here); unknown switches are ignored. The switches dde,
 // Embedding and Automation clear `userControl`.
-void ParseCommandLine(std::span<const std::string> args, CommandLineInfo& info,
-                      bool& userControl);
+void ParseCommandLine(std::span<const std::string> args, CommandLineInfo& info, bool& userControl);
 
 }  // namespace fw

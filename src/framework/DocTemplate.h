@@ -66,6 +66,11 @@ class SingleDocTemplate : public CmdTarget {
 
   private:
     bool CreateDocumentAndFrame();
+    // Reads `path` into `document`; on failure restores or resets it (or, for a document
+    // just created, closes it with its frame). True when the file was read.
+    bool OpenInto(Document& document, const std::string& path, bool created);
+    // The frame's initial update; the first frame shown follows the start-up show command.
+    void InitialUpdate(Document& document, bool makeVisible);
 
     unsigned m_resourceId;
     std::array<std::string, 7> m_fields;
@@ -74,6 +79,7 @@ class SingleDocTemplate : public CmdTarget {
     WinApp* m_app = nullptr;
     std::unique_ptr<Document> m_document;
     std::unique_ptr<Frame> m_frame;
+    bool m_frameShown = false;  // whether the current frame has had a visible initial update
 };
 
 }  // namespace fw

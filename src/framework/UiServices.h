@@ -36,8 +36,8 @@ class UiServices {
     };
 
     struct FileDialogRequest {
-        bool save = false;             // the Save dialog, else the Open dialog
-        std::string title;             // empty: the desktop's own title for the dialog
+        bool save = false;  // the Save dialog, else the Open dialog
+        std::string title;  // empty: the desktop's own title for the dialog
         std::vector<FileFilter> filters;
         std::string defaultExtension;  // without the dot; appended to a name without one
         std::string initialName;       // proposed file name or full path, may be empty

@@ -55,10 +55,26 @@ class WinApp : public CmdTarget {
     Frame* GetMainWnd() const noexcept { return m_mainWnd; }
     void SetMainWnd(Frame* frame) noexcept { m_mainWnd = frame; }
 
+    // How the first frame is shown: `hide` while a print run opens its file unseen.
+    enum class ShowCommand { show, hide };
+    ShowCommand GetShowCommand() const noexcept { return m_showCommand; }
+    void SetShowCommand(ShowCommand command) noexcept { m_showCommand = command; }
+
     // Carries out the shell command; false ends start-up.
     bool ProcessShellCommand(CommandLineInfo& info);
+    // The command-line record kept while a shell command needs it, or after a register or
+    // unregister run until exit; null if none.
+    const CommandLineInfo* GetPendingCommandInfo() const noexcept {
+        return m_pendingCmdInfo ? &*m_pendingCmdInfo : nullptr;
+    }
     // True while no register or unregister run asked that the settings stay unwritten.
-    bool ShouldSaveSettings() const noexcept { return !m_skipSettingsSave; }
+    bool ShouldSaveSettings() const noexcept;
+
+    // The Open (`open`) or Save dialog for the template's files, titled by string
+    // `titleId`, proposing `initialName`, with `flags` added to the base options. The
+    // chosen full path, or nothing when cancelled.
+    std::optional<std::string> DoPromptFileName(const std::string& initialName, unsigned titleId,
+                                                unsigned flags, bool open);
 
     // Opens a path into the document (every road that opens a file ends here); null when
     // nothing was opened.
@@ -80,8 +96,13 @@ class WinApp : public CmdTarget {
     void OnFileOpen(CommandId id);
     void OnAppExit(CommandId id);
     void OnOpenRecentFile(CommandId id);
+    // The first recent-file item: enabled while the list has an entry.
+    void OnUpdateRecentFileMenu(CmdUI& ui);
 
   private:
+    // After a register or unregister run: the settings stay unwritten at exit.
+    void KeepUnregisterPending(const CommandLineInfo& info);
+
     UiServices& m_ui;
     std::string m_appName;
     std::string m_registryKey;
@@ -90,7 +111,8 @@ class WinApp : public CmdTarget {
     std::unique_ptr<RecentFileList> m_recentFiles;
     std::unique_ptr<SingleDocTemplate> m_template;
     Frame* m_mainWnd = nullptr;
-    bool m_skipSettingsSave = false;
+    ShowCommand m_showCommand = ShowCommand::show;
+    std::optional<CommandLineInfo> m_pendingCmdInfo;
 };
 
 }  // namespace fw

@@ -1,11 +1,17 @@
 #include "CTarnwellDoc.h"
 
+#include <array>
+#include <cerrno>
 #include <new>
 #include <string_view>
 
 #include "framework/Archive.h"
 #include "framework/Exception.h"
+#include "framework/FileErrorMessage.h"
 #include "framework/ReplacingFile.h"
+#include "framework/UiServices.h"
+#include "framework/WinApp.h"
+#include "res/Resource.h"
 
 namespace {
 
@@ -14,6 +20,10 @@ constexpr std::string_view kCloseTag = "</map>";
 // The tags, 900 digits, 899 commas and the line end.
 constexpr std::size_t kXmlLength =
     kOpenTag.size() + std::size_t{2} * MAP_CELLS - 1 + kCloseTag.size() + 1;
+
+constexpr std::array<fw::CommandEntry<CTarnwellDoc>, 1> kCommandMap{{
+    {ID_FILE_EXPORT_XML, ID_FILE_EXPORT_XML, &CTarnwellDoc::OnFileExportXml, nullptr},
+}};
 
 }  // namespace
 
@@ -54,14 +64,50 @@ std::string CTarnwellDoc::FormatXml() const {
 
 bool CTarnwellDoc::ExportXml(std::string path) const {
     try {
+        return !ExportXmlReporting(std::move(path)).has_value();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+std::optional<fw::FileException> CTarnwellDoc::ExportXmlReporting(std::string path) const {
+    const std::string target = path;
+    try {
         fw::ReplacingFile file(std::move(path));
         const std::string text = FormatXml();
         file.Write(text.data(), text.size());
         file.Commit();
-        return true;
-    } catch (const fw::Exception&) {
-        return false;
+        return std::nullopt;
+    } catch (const fw::FileException& failure) {
+        return failure;
     } catch (const std::bad_alloc&) {
-        return false;
+        return fw::FileException(fw::FileException::genericException, ENOMEM, target);
+    }
+}
+
+bool CTarnwellDoc::OnCmdMsg(fw::CommandId id, fw::CmdMsg kind, fw::CmdUI* ui) {
+    if (fw::DispatchCommandMap<CTarnwellDoc>(*this, kCommandMap, id, kind, ui)) {
+        return true;
+    }
+    return Document::OnCmdMsg(id, kind, ui);
+}
+
+void CTarnwellDoc::OnFileExportXml(fw::CommandId /*id*/) {
+    fw::WinApp* app = GetApp();
+    if (app == nullptr) {
+        return;
+    }
+    fw::UiServices::FileDialogRequest request;
+    request.save = true;
+    request.filters = {{"Grimhold Map ﾌｧｲﾙ(*.xml)", "*.xml"}};
+    request.defaultExtension = "xml";
+    request.flags = fw::UiServices::hideReadOnly | fw::UiServices::overwritePrompt;
+    const std::optional<std::string> path = app->GetUi().PromptFileName(request);
+    if (!path) {
+        return;
+    }
+    if (const auto failure = ExportXmlReporting(*path)) {
+        app->DoMessageBox(fw::FileErrorMessage(*failure, *path), fw::UiServices::Buttons::ok,
+                          fw::UiServices::Icon::exclamation);
     }
 }

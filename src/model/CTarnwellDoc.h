@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "framework/Document.h"
+#include "framework/FileException.h"
 
 // Cells per row and rows per map; a map is always this size.
 inline constexpr int MAP_SIZE = 30;
@@ -38,6 +40,15 @@ class CTarnwellDoc : public fw::Document {
     // Writes FormatXml() to `path` through a temporary file that replaces the file there
     // only once complete. False when the file cannot be opened or any write fails.
     bool ExportXml(std::string path) const;
+    // The same export, telling why it failed: the file failure, or nothing once written.
+    std::optional<fw::FileException> ExportXmlReporting(std::string path) const;
+
+    // The export command, then the base's commands.
+    bool OnCmdMsg(fw::CommandId id, fw::CmdMsg kind, fw::CmdUI* ui) override;
+
+    // Asks for the export file in the Save dialog and writes it there; a failure is shown
+    // with the file-error text that names the chosen path.
+    void OnFileExportXml(fw::CommandId id);
 
     // Read by the view to draw; one element at a time negated by the view while editing.
     CellMap m_map{};

@@ -1,0 +1,243 @@
+#include "WinApp.h"
+
+#include <array>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "DocTemplate.h"
+#include "Document.h"
+#include "Frame.h"
+#include "Profile.h"
+#include "RecentFileList.h"
+#include "StandardIds.h"
+#include "res/StringTable.h"
+
+namespace fw {
+
+namespace {
+
+constexpr std::size_t kRecentDisplayLength = 30;
+
+constexpr std::array<CommandEntry<WinApp>, 3> kCommandMap{{
+    {ID_APP_EXIT, ID_APP_EXIT, &WinApp::OnAppExit, nullptr},
+    {ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1, nullptr, &WinApp::OnUpdateRecentFileMenu},
+    {ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, &WinApp::OnOpenRecentFile, nullptr},
+}};
+
+struct DefaultIcon {
+    UiServices::Buttons buttons;
+    UiServices::Icon icon;
+};
+
+constexpr std::array kDefaultIcons{
+    DefaultIcon{UiServices::Buttons::ok, UiServices::Icon::exclamation},
+    DefaultIcon{UiServices::Buttons::okCancel, UiServices::Icon::exclamation},
+    DefaultIcon{UiServices::Buttons::yesNo, UiServices::Icon::question},
+    DefaultIcon{UiServices::Buttons::yesNoCancel, UiServices::Icon::question},
+};
+
+// Paths from the command line and the open service may arrive in quotes.
+std::string Unquote(const std::string& path) {
+    std::string text = !path.empty() && path.front() == '"' ? path.substr(1) : path;
+    const auto quote = text.find_last_of('"');
+    if (quote != std::string::npos) {
+        text.resize(quote);
+    }
+    return text;
+}
+
+}  // namespace
+
+WinApp::WinApp(UiServices& ui, std::string appName) : m_ui(ui), m_appName(std::move(appName)) {}
+
+WinApp::~WinApp() {
+    // The frame and document go while the rest of the application still exists: closing
+    // them reaches back to the main-window pointer.
+    m_template.reset();
+}
+
+UiServices::Answer WinApp::DoMessageBox(const std::string& text, UiServices::Buttons buttons,
+                                        UiServices::Icon icon) {
+    if (icon == UiServices::Icon::none) {
+        for (const DefaultIcon& entry : kDefaultIcons) {
+            if (entry.buttons == buttons) {
+                icon = entry.icon;
+            }
+        }
+    }
+    return m_ui.MessageBox({text, buttons, icon, m_appName});
+}
+
+void WinApp::SetRegistryKey(const std::string& key, Profile* profile) {
+    m_registryKey = key;
+    m_profileName = m_appName;
+    m_profile = profile;
+}
+
+void WinApp::LoadStdProfileSettings(std::size_t maxEntries, bool recentAllowed) {
+    m_recentFiles.reset();
+    if (!recentAllowed) {
+        return;
+    }
+    m_recentFiles = std::make_unique<RecentFileList>("Recent File List", "File%d", maxEntries,
+                                                     kRecentDisplayLength);
+    if (m_profile != nullptr) {
+        m_recentFiles->ReadList(*m_profile);
+    }
+}
+
+bool WinApp::ShouldSaveSettings() const noexcept {
+    return !m_pendingCmdInfo ||
+           (m_pendingCmdInfo->m_shellCommand != CommandLineInfo::AppRegister &&
+            m_pendingCmdInfo->m_shellCommand != CommandLineInfo::AppUnregister);
+}
+
+void WinApp::SaveStdProfileSettings() {
+    if (ShouldSaveSettings() && m_recentFiles != nullptr && m_profile != nullptr) {
+        m_recentFiles->WriteList(*m_profile);
+    }
+}
+
+void WinApp::AddToRecentFileList(const std::string& path) {
+    if (m_recentFiles != nullptr) {
+        m_recentFiles->Add(path);
+    }
+}
+
+void WinApp::AddDocTemplate(std::unique_ptr<SingleDocTemplate> docTemplate) {
+    m_template = std::move(docTemplate);
+    if (m_template != nullptr) {
+        m_template->SetApp(this);
+    }
+}
+
+bool WinApp::ProcessShellCommand(CommandLineInfo& info) {
+    switch (info.m_shellCommand) {
+        case CommandLineInfo::FileNew:
+        // A start with only "-dde" behaves as one without arguments: the open service has
+        // no window to answer from otherwise.
+        case CommandLineInfo::FileDDE:
+            if (!OnCmdMsg(ID_FILE_NEW, CmdMsg::run, nullptr)) {
+                OnFileNew(ID_FILE_NEW);
+            }
+            return m_mainWnd != nullptr;
+        case CommandLineInfo::FileOpen:
+            return OpenDocumentFile(info.m_fileName) != nullptr;
+        case CommandLineInfo::FilePrint:
+        case CommandLineInfo::FilePrintTo:
+            m_showCommand = ShowCommand::hide;
+            if (OpenDocumentFile(info.m_fileName) != nullptr && m_mainWnd != nullptr) {
+                m_pendingCmdInfo = info;
+                m_mainWnd->SendCommand(ID_FILE_PRINT_DIRECT);
+                m_pendingCmdInfo.reset();
+            }
+            return false;
+        case CommandLineInfo::AppRegister:
+            Register();
+            KeepUnregisterPending(info);
+            return false;
+        case CommandLineInfo::AppUnregister:
+            Unregister();
+            if (!info.m_runEmbedded) {
+                DoMessageBox(std::string(res::LoadString(AFX_IDP_UNREG_DONE)),
+                             UiServices::Buttons::ok);
+            }
+            KeepUnregisterPending(info);
+            return false;
+        case CommandLineInfo::FileNothing:
+            break;
+    }
+    return true;
+}
+
+void WinApp::KeepUnregisterPending(const CommandLineInfo& info) {
+    if (!m_pendingCmdInfo) {
+        m_pendingCmdInfo = info;
+        m_pendingCmdInfo->m_shellCommand = CommandLineInfo::AppUnregister;
+    }
+}
+
+bool WinApp::Register() {
+    return true;
+}
+
+bool WinApp::Unregister() {
+    if (m_profile != nullptr) {
+        m_profile->RemoveProfile();
+    }
+    return true;
+}
+
+Document* WinApp::OpenDocumentFile(const std::string& path) {
+    if (m_template == nullptr) {
+        return nullptr;
+    }
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(Unquote(path), error);
+    if (error || absolute.empty()) {
+        return nullptr;
+    }
+    return m_template->OpenDocumentFile(absolute.lexically_normal().string(), true);
+}
+
+std::optional<std::string> WinApp::DoPromptFileName(const std::string& initialName,
+                                                    unsigned titleId, unsigned flags, bool open) {
+    UiServices::FileDialogRequest request;
+    request.save = !open;
+    request.title = res::LoadString(titleId);
+    request.initialName = initialName;
+    request.flags = UiServices::hideReadOnly | (open ? 0U : UiServices::overwritePrompt) | flags;
+    if (m_template != nullptr) {
+        const std::string extension = m_template->GetDocString(SingleDocTemplate::filterExt);
+        const std::string first = extension.substr(0, extension.find(';'));
+        request.filters.push_back(
+            {m_template->GetDocString(SingleDocTemplate::filterName), "*" + first});
+        request.defaultExtension = !first.empty() && first.front() == '.' ? first.substr(1) : first;
+    }
+    request.filters.push_back({std::string(res::LoadString(AFX_IDS_ALLFILTER)), "*.*"});
+    return m_ui.PromptFileName(request);
+}
+
+bool WinApp::OnCmdMsg(CommandId id, CmdMsg kind, CmdUI* ui) {
+    return DispatchCommandMap<WinApp>(*this, kCommandMap, id, kind, ui);
+}
+
+void WinApp::OnFileNew(CommandId /*id*/) {
+    if (m_template != nullptr) {
+        m_template->OpenDocumentFile(std::nullopt, true);
+    }
+}
+
+void WinApp::OnFileOpen(CommandId /*id*/) {
+    const auto path =
+        DoPromptFileName(std::string(), AFX_IDS_OPENFILE, UiServices::fileMustExist, true);
+    if (path) {
+        OpenDocumentFile(*path);
+    }
+}
+
+void WinApp::OnAppExit(CommandId /*id*/) {
+    if (m_mainWnd != nullptr) {
+        m_mainWnd->PostClose();
+    }
+}
+
+void WinApp::OnOpenRecentFile(CommandId id) {
+    const std::size_t index = id - ID_FILE_MRU_FILE1;
+    if (m_recentFiles == nullptr || index >= m_recentFiles->GetSize() ||
+        (*m_recentFiles)[index].empty()) {
+        return;
+    }
+    const std::string path = (*m_recentFiles)[index];
+    if (OpenDocumentFile(path) == nullptr) {
+        m_recentFiles->Remove(index);
+    }
+}
+
+void WinApp::OnUpdateRecentFileMenu(CmdUI& ui) {
+    ui.Enable(m_recentFiles != nullptr && m_recentFiles->GetSize() > 0 &&
+              !(*m_recentFiles)[0].empty());
+}
+
+}  // namespace fw

@@ -1,0 +1,303 @@
+#include "framework/WinApp.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "framework/DocTemplate.h"
+#include "framework/RecentFileList.h"
+#include "framework/StandardIds.h"
+#include "support/FakeFrame.h"
+#include "support/FakeProfile.h"
+#include "support/FakeUiServices.h"
+#include "support/TestApp.h"
+
+namespace {
+
+using fw::CommandLineInfo;
+using fw::UiServices;
+using testsupport::FakeFrame;
+using testsupport::FakeProfile;
+using testsupport::FakeUiServices;
+using testsupport::OpenScript;
+using testsupport::ScriptedDocument;
+using testsupport::TestApp;
+
+constexpr const char* kUnregistered =
+    "システム レジストリ エントリは削除されています。また、INI ファイルがある場合は、INI "
+    "ファイルも削除されました。";
+
+class WinAppTest : public testing::Test {
+  protected:
+    WinAppTest() {
+        app.SetRegistryKey("アプリケーション ウィザードで生成されたローカル アプリケーション",
+                           &profile);
+        app.LoadStdProfileSettings(4);
+        app.AddTemplate(ScriptedDocument::Factory(script));
+    }
+
+    FakeUiServices ui;
+    FakeProfile profile;
+    TestApp app{ui};
+    OpenScript script;
+};
+
+TEST(WinApp, MessageBoxesCarryTheNameAndAnIconThatFollowsTheButtons) {
+    struct Case {
+        UiServices::Buttons buttons;
+        UiServices::Icon asked;
+        UiServices::Icon shown;
+    };
+    const Case cases[] = {
+        {UiServices::Buttons::ok, UiServices::Icon::none, UiServices::Icon::exclamation},
+        {UiServices::Buttons::okCancel, UiServices::Icon::none, UiServices::Icon::exclamation},
+        {UiServices::Buttons::yesNo, UiServices::Icon::none, UiServices::Icon::question},
+        {UiServices::Buttons::yesNoCancel, UiServices::Icon::none, UiServices::Icon::question},
+        {UiServices::Buttons::ok, UiServices::Icon::information, UiServices::Icon::information},
+        {UiServices::Buttons::yesNo, UiServices::Icon::stop, UiServices::Icon::stop},
+    };
+    FakeUiServices ui;
+    fw::WinApp app(ui, "Tarnwell");
+    for (const auto& c : cases) {
+        ui.m_boxAnswers = {UiServices::Answer::yes};
+        EXPECT_EQ(app.DoMessageBox("本文", c.buttons, c.asked), UiServices::Answer::yes);
+        EXPECT_EQ(ui.m_boxes.back().icon, c.shown);
+        EXPECT_EQ(ui.m_boxes.back().buttons, c.buttons);
+        EXPECT_EQ(ui.m_boxes.back().caption, "Tarnwell");
+        EXPECT_EQ(ui.m_boxes.back().text, "本文");
+    }
+}
+
+TEST_F(WinAppTest, TheRegistryKeyNamesTheProfileAfterTheApplication) {
+    EXPECT_EQ(app.GetRegistryKey(),
+              "アプリケーション ウィザードで生成されたローカル アプリケーション");
+    EXPECT_EQ(app.GetProfileName(), "Tarnwell");
+}
+
+TEST_F(WinAppTest, RecentFilesAreReadAtStartAndWrittenAtExit) {
+    profile.m_sections["Recent File List"] = {{"File1", "/maps/one.twl"}};
+    app.LoadStdProfileSettings(4);
+    ASSERT_NE(app.GetRecentFileList(), nullptr);
+    EXPECT_EQ(app.GetRecentFileList()->GetSize(), 4U);
+    EXPECT_EQ((*app.GetRecentFileList())[0], "/maps/one.twl");
+    app.AddToRecentFileList("/maps/two.twl");
+    app.SaveStdProfileSettings();
+    EXPECT_EQ(profile.m_sections["Recent File List"],
+              (std::map<std::string, std::string>{{"File1", "/maps/two.twl"},
+                                                  {"File2", "/maps/one.twl"}}));
+
+    app.LoadStdProfileSettings(4, false);
+    EXPECT_EQ(app.GetRecentFileList(), nullptr) << "the desktop forbids the list";
+    app.AddToRecentFileList("/maps/three.twl");
+    profile.m_log.clear();
+    app.SaveStdProfileSettings();
+    EXPECT_TRUE(profile.m_log.empty());
+}
+
+struct ShellCase {
+    const char* label;
+    CommandLineInfo::ShellCommand command;
+    bool embedded;
+    bool openSucceeds;
+    bool result;
+    bool mainWindow;
+    std::vector<std::string> boxes;
+    bool settingsSaved;
+    int profileRemovals;
+};
+
+TEST_F(WinAppTest, ProcessShellCommandByCommand) {
+    const ShellCase cases[] = {
+        {"new", CommandLineInfo::FileNew, false, true, true, true, {}, true, 0},
+        {"dde alone", CommandLineInfo::FileDDE, false, true, true, true, {}, true, 0},
+        {"open", CommandLineInfo::FileOpen, false, true, true, true, {}, true, 0},
+        {"open fails", CommandLineInfo::FileOpen, false, false, false, false, {}, true, 0},
+        {"register", CommandLineInfo::AppRegister, false, true, false, false, {}, false, 0},
+        {"unregister",
+         CommandLineInfo::AppUnregister,
+         false,
+         true,
+         false,
+         false,
+         {kUnregistered},
+         false,
+         1},
+        {"unregister embedded",
+         CommandLineInfo::AppUnregister,
+         true,
+         true,
+         false,
+         false,
+         {},
+         false,
+         1},
+        {"nothing", CommandLineInfo::FileNothing, false, true, true, false, {}, true, 0},
+    };
+    for (const auto& c : cases) {
+        FakeUiServices caseUi;
+        FakeProfile caseProfile;
+        TestApp caseApp(caseUi);
+        OpenScript caseScript;
+        caseScript.succeed = c.openSucceeds;
+        caseApp.SetRegistryKey("key", &caseProfile);
+        caseApp.LoadStdProfileSettings(4);
+        caseApp.AddTemplate(ScriptedDocument::Factory(caseScript));
+        CommandLineInfo info;
+        info.m_shellCommand = c.command;
+        info.m_runEmbedded = c.embedded;
+        info.m_fileName = c.command == CommandLineInfo::FileOpen ? "/maps/a.twl" : "";
+
+        EXPECT_EQ(caseApp.ProcessShellCommand(info), c.result) << c.label;
+        EXPECT_EQ(caseApp.GetMainWnd() != nullptr, c.mainWindow) << c.label;
+        EXPECT_EQ(caseUi.BoxTexts(), c.boxes) << c.label;
+        for (const auto& box : caseUi.m_boxes) {
+            EXPECT_EQ(box.buttons, UiServices::Buttons::ok) << c.label;
+        }
+        EXPECT_EQ(caseProfile.m_removeCount, c.profileRemovals) << c.label;
+        if (FakeFrame* frame = caseApp.Frame()) {
+            ASSERT_EQ(frame->m_initialUpdates.size(), 1U) << c.label;
+            EXPECT_TRUE(frame->m_initialUpdates[0].makeVisible) << c.label;
+            EXPECT_TRUE(frame->m_shows.empty()) << c.label;
+        }
+        EXPECT_EQ(caseApp.ShouldSaveSettings(), c.settingsSaved) << c.label;
+        caseProfile.m_log.clear();
+        caseApp.SaveStdProfileSettings();
+        EXPECT_EQ(!caseProfile.m_log.empty(), c.settingsSaved) << c.label;
+    }
+}
+
+TEST_F(WinAppTest, NewWithoutAHandlerInTheMapStillMakesTheWindow) {
+    FakeUiServices plainUi;
+    fw::WinApp plain(plainUi, "Tarnwell");
+    OpenScript plainScript;
+    plain.AddDocTemplate(std::make_unique<fw::SingleDocTemplate>(
+        128, "Tarnwell", ScriptedDocument::Factory(plainScript), FakeFrame::Factory()));
+    CommandLineInfo info;
+    EXPECT_TRUE(plain.ProcessShellCommand(info));
+    EXPECT_NE(plain.GetMainWnd(), nullptr);
+}
+
+TEST_F(WinAppTest, PrintOpensTheFileUnseenSendsPrintDirectAndEnds) {
+    for (const auto command : {CommandLineInfo::FilePrint, CommandLineInfo::FilePrintTo}) {
+        FakeUiServices caseUi;
+        TestApp caseApp(caseUi);
+        OpenScript caseScript;
+        caseApp.LoadStdProfileSettings(4);
+        CommandLineInfo info;
+        info.m_shellCommand = command;
+        info.m_fileName = "/maps/print me.twl";
+        bool pendingWhileSent = false;
+        // The frame answers print-direct itself so that the moment of the send is seen.
+        FakeFrame* frame = nullptr;
+        caseApp.AddTemplate(ScriptedDocument::Factory(caseScript),
+                            [&](fw::SingleDocTemplate& t, fw::Document& d) {
+                                auto made = std::make_unique<FakeFrame>(t.GetApp(), &d);
+                                made->m_handlers[ID_FILE_PRINT_DIRECT] = [&] {
+                                    pendingWhileSent = caseApp.GetPendingCommandInfo() != nullptr;
+                                };
+                                frame = made.get();
+                                return made;
+                            });
+
+        EXPECT_FALSE(caseApp.ProcessShellCommand(info));
+        EXPECT_EQ(caseApp.GetShowCommand(), fw::WinApp::ShowCommand::hide);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->m_sentCommands, std::vector<fw::CommandId>{ID_FILE_PRINT_DIRECT});
+        EXPECT_TRUE(pendingWhileSent);
+        EXPECT_EQ(caseApp.GetPendingCommandInfo(), nullptr);
+        ASSERT_EQ(frame->m_initialUpdates.size(), 1U);
+        EXPECT_FALSE(frame->m_initialUpdates[0].makeVisible);
+        EXPECT_EQ(frame->m_shows, std::vector<bool>{false});
+        EXPECT_FALSE(frame->m_visible);
+        EXPECT_EQ((*caseApp.GetRecentFileList())[0], "/maps/print me.twl");
+        EXPECT_TRUE(caseApp.ShouldSaveSettings());
+    }
+}
+
+TEST_F(WinAppTest, PrintOfAFileThatDoesNotOpenSendsNothing) {
+    script.succeed = false;
+    CommandLineInfo info;
+    info.m_shellCommand = CommandLineInfo::FilePrint;
+    info.m_fileName = "/maps/missing.twl";
+    EXPECT_FALSE(app.ProcessShellCommand(info));
+    EXPECT_EQ(app.GetMainWnd(), nullptr);
+    EXPECT_EQ(script.opened, std::vector<std::string>{"/maps/missing.twl"});
+}
+
+TEST_F(WinAppTest, OpenDialogAsksForTheTemplatesFilesAndOpensTheChoice) {
+    ASSERT_TRUE(app.OnCmdMsg(ID_FILE_OPEN, fw::CmdMsg::run, nullptr));
+    ASSERT_EQ(ui.m_dialogs.size(), 1U);
+    const auto& request = ui.m_dialogs[0];
+    EXPECT_FALSE(request.save);
+    EXPECT_EQ(request.title, "開く");
+    ASSERT_EQ(request.filters.size(), 2U);
+    EXPECT_EQ(request.filters[0].description, "Tarnwell Files (*.twl)");
+    EXPECT_EQ(request.filters[0].pattern, "*.twl");
+    EXPECT_EQ(request.filters[1].description, "すべてのファイル (*.*)");
+    EXPECT_EQ(request.filters[1].pattern, "*.*");
+    EXPECT_EQ(request.defaultExtension, "twl");
+    EXPECT_EQ(request.initialName, "");
+    EXPECT_EQ(request.flags, UiServices::hideReadOnly | UiServices::fileMustExist);
+    EXPECT_TRUE(script.opened.empty()) << "cancelled";
+    EXPECT_EQ(app.Document(), nullptr);
+
+    ui.m_dialogAnswers = {std::string("/maps/迷路.twl")};
+    app.OnCmdMsg(ID_FILE_OPEN, fw::CmdMsg::run, nullptr);
+    EXPECT_EQ(script.opened, std::vector<std::string>{"/maps/迷路.twl"});
+}
+
+TEST_F(WinAppTest, OpenDocumentFileUnquotesAndMakesThePathAbsolute) {
+    const std::string cwd = std::filesystem::current_path().string();
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"/maps/a.twl", "/maps/a.twl"},
+        {"\"/maps/with space.twl\"", "/maps/with space.twl"},
+        {"\"/maps/b.twl\" trailing", "/maps/b.twl"},
+        {"/maps/./x/../c.twl", "/maps/c.twl"},
+        {"rel/d.twl", cwd + "/rel/d.twl"},
+    };
+    for (const auto& [given, opened] : cases) {
+        script.opened.clear();
+        EXPECT_NE(app.OpenDocumentFile(given), nullptr) << given;
+        EXPECT_EQ(script.opened, std::vector<std::string>{opened}) << given;
+    }
+}
+
+TEST_F(WinAppTest, ARecentEntryThatDoesNotOpenLeavesTheList) {
+    ASSERT_NE(app.OpenDocumentFile("/maps/keep.twl"), nullptr);
+    ASSERT_NE(app.OpenDocumentFile("/maps/gone.twl"), nullptr);
+    auto& list = *app.GetRecentFileList();
+    FakeFrame& frame = *app.Frame();
+
+    script.succeed = false;
+    frame.SendCommand(ID_FILE_MRU_FILE1 + 1);  // keep.twl
+    EXPECT_EQ(list[0], "/maps/gone.twl");
+    EXPECT_EQ(list[1], "");
+    script.succeed = true;
+    frame.SendCommand(ID_FILE_MRU_FILE1);
+    EXPECT_EQ(script.opened.back(), "/maps/gone.twl");
+    EXPECT_EQ(list[0], "/maps/gone.twl");
+    frame.SendCommand(ID_FILE_MRU_FILE1 + 3);  // no entry there: nothing happens
+    EXPECT_EQ(script.opened.size(), 4U);
+}
+
+TEST_F(WinAppTest, TheFirstRecentItemIsEnabledOnlyWithAnEntry) {
+    const std::array<fw::CmdTarget*, 1> route{&app};
+    fw::CmdUI empty(ID_FILE_MRU_FILE1);
+    fw::UpdateCmdUI(route, empty, true);
+    EXPECT_FALSE(empty.IsEnabled());
+    app.AddToRecentFileList("/maps/a.twl");
+    fw::CmdUI filled(ID_FILE_MRU_FILE1);
+    fw::UpdateCmdUI(route, filled, true);
+    EXPECT_TRUE(filled.IsEnabled());
+}
+
+TEST_F(WinAppTest, ExitAsksTheMainWindowToClose) {
+    app.OnCmdMsg(ID_APP_EXIT, fw::CmdMsg::run, nullptr);  // no window yet: nothing
+    ASSERT_NE(app.OpenDocumentFile("/maps/a.twl"), nullptr);
+    app.Frame()->SendCommand(ID_APP_EXIT);
+    EXPECT_EQ(app.Frame()->m_closeRequests, 1);
+}
+
+}  // namespace
