@@ -1,0 +1,99 @@
+#include "CTarnwellApp.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QStringList>
+#include <array>
+#include <memory>
+
+#include "CAboutDlg.h"
+#include "CMainFrame.h"
+#include "framework/CommandLineInfo.h"
+#include "framework/DocTemplate.h"
+#include "framework/Frame.h"
+#include "framework/StandardIds.h"
+#include "model/CTarnwellDoc.h"
+#include "res/Resource.h"
+#include "res/StringTable.h"
+
+namespace {
+
+constexpr std::array<fw::CommandEntry<CTarnwellApp>, 3> kCommandMap{{
+    {ID_APP_ABOUT, ID_APP_ABOUT, &CTarnwellApp::OnAppAbout, nullptr},
+    {ID_FILE_NEW, ID_FILE_NEW, &fw::WinApp::OnFileNew, nullptr},
+    {ID_FILE_OPEN, ID_FILE_OPEN, &fw::WinApp::OnFileOpen, nullptr},
+}};
+
+constexpr std::size_t kRecentFiles = 4;
+
+}  // namespace
+
+CTarnwellApp::CTarnwellApp(fw::UiServices& ui)
+    : WinApp(ui, std::string(res::LoadString(AFX_IDS_APP_TITLE))) {}
+
+CTarnwellApp::~CTarnwellApp() = default;
+
+std::vector<std::string> CTarnwellApp::CommandLineArguments() {
+    std::vector<std::string> args;
+    const QStringList all = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < all.size(); ++i) {
+        args.push_back(QFile::encodeName(all.at(i)).toStdString());
+    }
+    return args;
+}
+
+bool CTarnwellApp::InitInstance() {
+    const std::vector<std::string> args = CommandLineArguments();
+    return InitInstance(args);
+}
+
+bool CTarnwellApp::InitInstance(std::span<const std::string> args) {
+    // OLE, the control container and the common controls need no initialisation here;
+    // their step of start-up cannot fail.
+    m_profile.emplace(kRegistryKey, GetAppName());
+    SetRegistryKey(kRegistryKey, &*m_profile);
+    LoadStdProfileSettings(kRecentFiles);
+
+    AddDocTemplate(std::make_unique<fw::SingleDocTemplate>(
+        IDR_MAINFRAME, std::string(res::LoadString(IDR_MAINFRAME)),
+        [] { return std::make_unique<CTarnwellDoc>(); }, &CMainFrame::Create));
+
+    fw::CommandLineInfo info;
+    fw::ParseCommandLine(args, info, m_userControl);
+    if (!ProcessShellCommand(info)) {
+        return false;
+    }
+    if (fw::Frame* frame = GetMainWnd()) {
+        frame->ShowWindow(true);
+    }
+    return true;
+}
+
+int CTarnwellApp::ExitInstance() {
+    SaveStdProfileSettings();
+    if (fw::SingleDocTemplate* docTemplate = GetDocTemplate()) {
+        docTemplate->CloseAllDocuments();
+    }
+    return 0;
+}
+
+int CTarnwellApp::Run() {
+    if (!InitInstance()) {
+        return ExitInstance();
+    }
+    const int code = QApplication::exec();
+    ExitInstance();
+    return code;
+}
+
+bool CTarnwellApp::OnCmdMsg(fw::CommandId id, fw::CmdMsg kind, fw::CmdUI* ui) {
+    if (fw::DispatchCommandMap<CTarnwellApp>(*this, kCommandMap, id, kind, ui)) {
+        return true;
+    }
+    return WinApp::OnCmdMsg(id, kind, ui);
+}
+
+void CTarnwellApp::OnAppAbout(fw::CommandId /*id*/) {
+    CAboutDlg dialog(dynamic_cast<QWidget*>(GetMainWnd()));
+    dialog.DoModal();
+}

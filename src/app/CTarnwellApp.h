@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "SettingsProfile.h"
+#include "framework/WinApp.h"
+
+// The application: start-up, the About command, and the settings store of the user.
+class CTarnwellApp : public fw::WinApp {
+  public:
+    // The per-user settings key (the organisation of the settings store).
+    static constexpr const char* kRegistryKey =
+        "アプリケーション ウィザードで生成されたローカル アプリケーション";
+
+    explicit CTarnwellApp(fw::UiServices& ui);
+    ~CTarnwellApp() override;
+
+    // Start-up with the process's arguments after the program name.
+    bool InitInstance();
+    // Start-up with `args` as the arguments after the program name. False ends the process.
+    bool InitInstance(std::span<const std::string> args);
+    // The exit steps: the settings are written (unless a register or unregister run
+    // forbade it) and the window and document closed. Returns the process's exit code.
+    int ExitInstance();
+    // Start-up, the event loop while the main window is open, the exit steps.
+    int Run();
+
+    // Its own commands (About, New, Open), then the base's.
+    bool OnCmdMsg(fw::CommandId id, fw::CmdMsg kind, fw::CmdUI* ui) override;
+
+    void OnAppAbout(fw::CommandId id);
+
+    // The settings store once the registry key is set; null before.
+    SettingsProfile* GetSettingsProfile() noexcept { return m_profile ? &*m_profile : nullptr; }
+
+    // The process's arguments after the program name.
+    static std::vector<std::string> CommandLineArguments();
+
+  private:
+    std::optional<SettingsProfile> m_profile;
+};

@@ -1,0 +1,161 @@
+#include "QtUiServices.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QStringList>
+#include <array>
+
+namespace {
+
+struct IconEntry {
+    fw::UiServices::Icon icon;
+    QMessageBox::Icon qtIcon;
+};
+
+constexpr std::array kIcons{
+    IconEntry{fw::UiServices::Icon::none, QMessageBox::NoIcon},
+    IconEntry{fw::UiServices::Icon::exclamation, QMessageBox::Warning},
+    IconEntry{fw::UiServices::Icon::question, QMessageBox::Question},
+    IconEntry{fw::UiServices::Icon::information, QMessageBox::Information},
+    IconEntry{fw::UiServices::Icon::stop, QMessageBox::Critical},
+};
+
+// The buttons of a box in their order; the first is the default.
+struct ButtonsEntry {
+    fw::UiServices::Buttons buttons;
+    std::array<QMessageBox::StandardButton, 3> qtButtons;
+};
+
+constexpr std::array kButtons{
+    ButtonsEntry{fw::UiServices::Buttons::ok,
+                 {QMessageBox::Ok, QMessageBox::NoButton, QMessageBox::NoButton}},
+    ButtonsEntry{fw::UiServices::Buttons::okCancel,
+                 {QMessageBox::Ok, QMessageBox::Cancel, QMessageBox::NoButton}},
+    ButtonsEntry{fw::UiServices::Buttons::yesNo,
+                 {QMessageBox::Yes, QMessageBox::No, QMessageBox::NoButton}},
+    ButtonsEntry{fw::UiServices::Buttons::yesNoCancel,
+                 {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}},
+};
+
+struct AnswerEntry {
+    QMessageBox::StandardButton qtButton;
+    fw::UiServices::Answer answer;
+};
+
+constexpr std::array kAnswers{
+    AnswerEntry{QMessageBox::Ok, fw::UiServices::Answer::ok},
+    AnswerEntry{QMessageBox::Cancel, fw::UiServices::Answer::cancel},
+    AnswerEntry{QMessageBox::Yes, fw::UiServices::Answer::yes},
+    AnswerEntry{QMessageBox::No, fw::UiServices::Answer::no},
+};
+
+// "Tarnwell Files (*.twl)" already names its pattern; a description without it gets it
+// appended, as the dialog takes the patterns from the parentheses.
+QString NameFilter(const fw::UiServices::FileFilter& filter) {
+    // "*.*" means every file, also those without a dot.
+    const QString pattern =
+        filter.pattern == "*.*" ? QStringLiteral("*") : QString::fromStdString(filter.pattern);
+    const QString description = QString::fromStdString(filter.description);
+    if (description.endsWith(QLatin1Char('(') + pattern + QLatin1Char(')'))) {
+        return description;
+    }
+    return description + QStringLiteral(" (") + pattern + QLatin1Char(')');
+}
+
+}  // namespace
+
+QWidget* QtUiServices::Owner() {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        return modal;
+    }
+    if (QWidget* active = QApplication::activeWindow()) {
+        return active;
+    }
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow*>(widget) != nullptr && widget->isVisible()) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+fw::UiServices::Answer QtUiServices::MessageBox(const MessageBoxRequest& request) {
+    QMessageBox box(Owner());
+    box.setWindowTitle(QString::fromStdString(request.caption));
+    box.setText(QString::fromStdString(request.text));
+    box.setTextFormat(Qt::PlainText);
+    for (const IconEntry& entry : kIcons) {
+        if (entry.icon == request.icon) {
+            box.setIcon(entry.qtIcon);
+        }
+    }
+    for (const ButtonsEntry& entry : kButtons) {
+        if (entry.buttons != request.buttons) {
+            continue;
+        }
+        for (const QMessageBox::StandardButton button : entry.qtButtons) {
+            if (button != QMessageBox::NoButton) {
+                box.addButton(button);
+            }
+        }
+        box.setDefaultButton(entry.qtButtons.front());
+    }
+    box.exec();
+    const QMessageBox::StandardButton clicked = box.standardButton(box.clickedButton());
+    for (const AnswerEntry& entry : kAnswers) {
+        if (entry.qtButton == clicked) {
+            return entry.answer;
+        }
+    }
+    // Closed without a button (only a box that has Cancel, or only OK, can be).
+    return request.buttons == Buttons::ok ? Answer::ok : Answer::cancel;
+}
+
+std::optional<std::string> QtUiServices::PromptFileName(const FileDialogRequest& request) {
+    // An empty caption leaves the dialog its own title for opening or saving.
+    QFileDialog dialog(Owner(), QString::fromStdString(request.title));
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode((request.flags & fileMustExist) != 0 ? QFileDialog::ExistingFile
+                                                            : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, (request.flags & overwritePrompt) == 0);
+    QStringList filters;
+    for (const FileFilter& filter : request.filters) {
+        filters << NameFilter(filter);
+    }
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+    }
+    dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+    if (!request.initialName.empty()) {
+        dialog.selectFile(QFile::decodeName(request.initialName.c_str()));
+    }
+    while (dialog.exec() == QDialog::Accepted) {
+        const QStringList chosen = dialog.selectedFiles();
+        if (chosen.isEmpty()) {
+            return std::nullopt;
+        }
+        const QFileInfo file(chosen.front());
+        // The dialog checks the file for Open; the folder must exist in either case.
+        if ((request.flags & pathMustExist) != 0 && !file.absoluteDir().exists()) {
+            continue;
+        }
+        return QFile::encodeName(file.absoluteFilePath()).toStdString();
+    }
+    return std::nullopt;
+}
+
+void QtUiServices::BeginWaitCursor() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void QtUiServices::EndWaitCursor() {
+    QApplication::restoreOverrideCursor();
+}
+
+std::string QtUiServices::GetDisplayName(const std::string& path) {
+    return QFile::encodeName(QFileInfo(QFile::decodeName(path.c_str())).fileName()).toStdString();
+}

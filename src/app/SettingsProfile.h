@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+#include "framework/Profile.h"
+
+// The settings store in QSettings' native format for the user: on Linux the file
+// <config folder>/<organisation>/<application>.conf. Sections are groups.
+class SettingsProfile : public fw::Profile {
+  public:
+    SettingsProfile(const std::string& organisation, const std::string& application);
+
+    std::string GetProfileString(const std::string& section, const std::string& entry,
+                                 const std::string& defaultValue) override;
+    void WriteProfileString(const std::string& section, const std::string& entry,
+                            const std::string& value) override;
+    void DeleteSection(const std::string& section) override;
+    // Removes the file, then the organisation's folder if nothing else is left in it.
+    void RemoveProfile() override;
+
+    // Where the store lives.
+    QString FileName() const;
+
+  private:
+    QString m_organisation;
+    QString m_application;
+};

@@ -1,0 +1,366 @@
+#include "FrameWindow.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QCloseEvent>
+#include <QImage>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QScreen>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <array>
+#include <utility>
+
+#include "ActionCmdUI.h"
+#include "LockKeyState.h"
+#include "StatusPaneCmdUI.h"
+#include "ViewWindow.h"
+#include "framework/DocTemplate.h"
+#include "framework/Document.h"
+#include "framework/StandardIds.h"
+#include "framework/WinApp.h"
+#include "res/MainFrameResources.h"
+#include "res/StringTable.h"
+
+namespace fw {
+
+namespace {
+
+constexpr std::array<CommandEntry<FrameWindow>, 2> kCommandMap{{
+    {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, &FrameWindow::OnBarCheck,
+     &FrameWindow::OnUpdateControlBarMenu},
+    {ID_INDICATOR_CAPS, ID_INDICATOR_SCRL, nullptr, &FrameWindow::OnUpdateKeyIndicator},
+}};
+
+struct KeyIndicator {
+    CommandId id;
+    LockKeyState::Lock lock;
+};
+
+constexpr std::array<KeyIndicator, 3> kKeyIndicators{{
+    {ID_INDICATOR_CAPS, LockKeyState::Lock::caps},
+    {ID_INDICATOR_NUM, LockKeyState::Lock::num},
+    {ID_INDICATOR_SCRL, LockKeyState::Lock::scroll},
+}};
+
+// The desktop tells nobody when a lock key toggles; the indicators look this often (and
+// not at every idle moment, as each look is a round trip to the display).
+constexpr int kIndicatorPollMs = 250;
+
+// Toolbar buttons are the image plus this much in each direction.
+constexpr int kButtonMargin = 7;
+// An indicator pane is this much wider than its text.
+constexpr int kIndicatorPadding = 6;
+
+const char* const kCommandIdProperty = "fwCommandId";
+
+QString ToQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+FrameWindow::FrameWindow(SingleDocTemplate& docTemplate) : m_docTemplate(docTemplate) {
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            [this] { OnIdleUpdateCmdUI(); });
+    ReadLockKeys();
+    auto* poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [this] {
+        ReadLockKeys();
+        OnIdleUpdateCmdUI();
+    });
+    poll->start(kIndicatorPollMs);
+}
+
+void FrameWindow::ReadLockKeys() {
+    for (std::size_t i = 0; i < kKeyIndicators.size(); ++i) {
+        m_lockKeysOn.at(i) = LockKeyState::IsOn(kKeyIndicators.at(i).lock);
+    }
+}
+
+FrameWindow::~FrameWindow() = default;
+
+bool FrameWindow::LoadFrame(const CreateContext& context) {
+    m_title = m_docTemplate.GetDocString(SingleDocTemplate::windowTitle);
+    Qt::WindowFlags flags = Qt::Window;
+    PreCreateWindow(flags);
+    setWindowFlags(flags);
+    setWindowTitle(QString::fromStdString(m_title));
+    BuildMenuBar();
+    if (OnCreate(context) == -1) {
+        return false;
+    }
+    LoadAccelTable();
+    return true;
+}
+
+void FrameWindow::PreCreateWindow(Qt::WindowFlags& flags) {
+    flags |= Qt::Window;
+}
+
+int FrameWindow::OnCreate(const CreateContext& context) {
+    if (context.document == nullptr || !context.createView) {
+        return -1;
+    }
+    ViewWindow* view = context.createView(*context.document);
+    if (view == nullptr) {
+        return -1;
+    }
+    setCentralWidget(view);
+    m_activeView = view;
+    return 0;
+}
+
+QAction* FrameWindow::CreateCommandAction(CommandId id, QObject* parent) {
+    auto* action = new QAction(parent);
+    action->setProperty(kCommandIdProperty, id);
+    action->setStatusTip(QString::fromStdString(res::Prompt(id)));
+    const std::string tooltip = res::Tooltip(id);
+    if (!tooltip.empty()) {
+        action->setToolTip(QString::fromStdString(tooltip));
+    }
+    connect(action, &QAction::triggered, this, [this, id] { SendCommand(id); });
+    return action;
+}
+
+void FrameWindow::BuildMenuBar() {
+    QMenuBar* bar = menuBar();
+    for (const res::MenuPopupResource& popup : res::MainMenu()) {
+        QMenu* menu = bar->addMenu(ToQString(popup.caption));
+        for (const res::MenuItemResource& item : popup.items) {
+            if ((item.flags & res::menuSeparator) != 0) {
+                menu->addSeparator();
+                continue;
+            }
+            // The caption goes in whole: the menu draws the part after the tab as the
+            // key text, its "&" as the mnemonic, and no shortcut of the action replaces it.
+            // Owned by the frame, which receives its status prompt wherever the popup came from.
+            QAction* action = CreateCommandAction(item.id, this);
+            action->setText(ToQString(item.caption));
+            action->setEnabled((item.flags & res::menuGrayed) == 0);
+            menu->addAction(action);
+        }
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(*menu); });
+    }
+}
+
+void FrameWindow::LoadAccelTable() {
+    for (const res::AcceleratorResource& accel : res::MainAccelerators()) {
+        auto* shortcut =
+            new QShortcut(QKeySequence(ToQString(accel.keys), QKeySequence::PortableText), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        const CommandId id = accel.id;
+        connect(shortcut, &QShortcut::activated, this, [this, id] { SendCommand(id); });
+    }
+}
+
+void FrameWindow::UpdateMenu(QMenu& menu) {
+    std::array<CmdTarget*, 1> route{this};
+    for (QAction* action : menu.actions()) {
+        const QVariant id = action->property(kCommandIdProperty);
+        if (action->isSeparator() || action->menu() != nullptr || !id.isValid()) {
+            continue;
+        }
+        ActionCmdUI ui(id.toUInt(), *action);
+        UpdateCmdUI(route, ui, true);
+    }
+}
+
+bool FrameWindow::LoadToolBar(QToolBar& bar, std::span<const res::ToolbarItemResource> items,
+                              const QImage& strip) {
+    const QSize imageSize(res::TOOLBAR_IMAGE_WIDTH, res::TOOLBAR_IMAGE_HEIGHT);
+    if (strip.width() < imageSize.width() * res::TOOLBAR_IMAGE_COUNT ||
+        strip.height() < imageSize.height()) {
+        return false;
+    }
+    bar.setIconSize(imageSize);
+    for (const res::ToolbarItemResource& item : items) {
+        if (item.id == ID_SEPARATOR) {
+            bar.addSeparator();
+            continue;
+        }
+        QAction* action = CreateCommandAction(item.id, &bar);
+        action->setIcon(QPixmap::fromImage(
+            strip.copy(item.image * imageSize.width(), 0, imageSize.width(), imageSize.height())));
+        bar.addAction(action);
+        if (QWidget* button = bar.widgetForAction(action)) {
+            button->setFixedSize(imageSize + QSize(kButtonMargin, kButtonMargin));
+        }
+        m_toolbarActions.push_back(action);
+    }
+    return true;
+}
+
+bool FrameWindow::SetIndicators(QStatusBar& bar, std::span<const unsigned> ids) {
+    for (const unsigned id : ids) {
+        if (id == ID_SEPARATOR) {
+            m_messagePane = new QLabel(ToQString(res::LoadString(AFX_IDS_IDLEMESSAGE)), &bar);
+            // The message pane never gets narrower than this, even when that pushes the
+            // indicators past the bar's end.
+            if (QScreen* screen = this->screen()) {
+                m_messagePane->setMinimumWidth(screen->geometry().width() / 4);
+            }
+            bar.addWidget(m_messagePane, 1);
+            continue;
+        }
+        const std::string text(res::LoadString(id));
+        if (text.empty()) {
+            return false;
+        }
+        auto* pane = new QLabel(&bar);
+        pane->setFixedWidth(pane->fontMetrics().horizontalAdvance(QString::fromStdString(text)) +
+                            kIndicatorPadding);
+        pane->setAlignment(Qt::AlignCenter);
+        bar.addPermanentWidget(pane);
+        m_statusPanes.push_back({id, pane, text});
+    }
+    return true;
+}
+
+void FrameWindow::AddControlBar(CommandId id, QWidget& bar) {
+    m_controlBars[id] = &bar;
+}
+
+QWidget* FrameWindow::GetControlBar(CommandId id) const {
+    const auto found = m_controlBars.find(id);
+    return found != m_controlBars.end() ? found->second : nullptr;
+}
+
+void FrameWindow::OnIdleUpdateCmdUI() {
+    if (m_inIdleUpdate) {
+        return;
+    }
+    m_inIdleUpdate = true;
+    std::array<CmdTarget*, 1> route{this};
+    for (QAction* action : m_toolbarActions) {
+        ActionCmdUI ui(action->property(kCommandIdProperty).toUInt(), *action);
+        UpdateCmdUI(route, ui, true);
+    }
+    for (const StatusPane& pane : m_statusPanes) {
+        StatusPaneCmdUI ui(pane.id, *pane.label, pane.text);
+        RouteCmdMsg(route, pane.id, CmdMsg::update, &ui);
+    }
+    m_inIdleUpdate = false;
+}
+
+QString FrameWindow::GetMessagePaneText() const {
+    if (m_messagePane == nullptr) {
+        return {};
+    }
+    const auto* bar = qobject_cast<const QStatusBar*>(m_messagePane->parentWidget());
+    if (bar != nullptr && !bar->currentMessage().isEmpty()) {
+        return bar->currentMessage();
+    }
+    return m_messagePane->text();
+}
+
+void FrameWindow::OnBarCheck(CommandId id) {
+    QWidget* bar = GetControlBar(id);
+    if (bar == nullptr) {
+        return;
+    }
+    bar->setHidden(!bar->isHidden());
+    // The view takes or gives up the bar's room now, not at the next layout pass.
+    if (QLayout* frameLayout = layout()) {
+        frameLayout->invalidate();
+        frameLayout->activate();
+    }
+}
+
+void FrameWindow::OnUpdateControlBarMenu(CmdUI& ui) {
+    const QWidget* bar = GetControlBar(ui.GetId());
+    ui.SetCheck(bar != nullptr && !bar->isHidden() ? 1 : 0);
+}
+
+void FrameWindow::OnUpdateKeyIndicator(CmdUI& ui) {
+    for (std::size_t i = 0; i < kKeyIndicators.size(); ++i) {
+        if (kKeyIndicators.at(i).id == ui.GetId()) {
+            ui.Enable(m_lockKeysOn.at(i));
+            return;
+        }
+    }
+}
+
+void FrameWindow::InitialUpdateFrame(Document* /*document*/, bool makeVisible) {
+    if (m_activeView != nullptr) {
+        m_activeView->OnInitialUpdate();
+    }
+    if (makeVisible) {
+        if (isMinimized()) {
+            showNormal();
+        } else {
+            show();
+        }
+        raise();
+        activateWindow();
+    }
+    OnUpdateFrameTitle();
+}
+
+void FrameWindow::OnUpdateFrameTitle() {
+    std::string caption = m_title;
+    if (const Document* document = GetActiveDocument()) {
+        caption += " - " + document->GetTitle();
+    }
+    const QString text = QString::fromStdString(caption);
+    if (windowTitle() != text) {
+        setWindowTitle(text);
+    }
+}
+
+CmdTarget* FrameWindow::GetActiveView() {
+    return m_activeView;
+}
+
+Document* FrameWindow::GetActiveDocument() {
+    return m_activeView != nullptr ? m_activeView->GetDocument() : nullptr;
+}
+
+void FrameWindow::SendCommand(CommandId id) {
+    std::array<CmdTarget*, 1> route{this};
+    ExecuteCommand(route, id);
+}
+
+void FrameWindow::PostClose() {
+    close();
+}
+
+void FrameWindow::ShowWindow(bool show) {
+    if (!show) {
+        hide();
+    } else if (isMinimized()) {
+        showNormal();
+    } else {
+        QMainWindow::show();
+    }
+}
+
+bool FrameWindow::OnCmdMsg(CommandId id, CmdMsg kind, CmdUI* ui) {
+    if (m_activeView != nullptr && m_activeView->OnCmdMsg(id, kind, ui)) {
+        return true;
+    }
+    if (DispatchCommandMap<FrameWindow>(*this, kCommandMap, id, kind, ui)) {
+        return true;
+    }
+    WinApp* app = m_docTemplate.GetApp();
+    return app != nullptr && app->OnCmdMsg(id, kind, ui);
+}
+
+void FrameWindow::closeEvent(QCloseEvent* event) {
+    Document* document = GetActiveDocument();
+    if (document != nullptr && !document->SaveModified()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+}  // namespace fw

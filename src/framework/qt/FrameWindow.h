@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <functional>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "framework/Frame.h"
+#include "res/ResourceTypes.h"
+
+class QImage;
+class QLabel;
+class QMenu;
+class QStatusBar;
+class QToolBar;
+
+namespace fw {
+
+class SingleDocTemplate;
+class ViewWindow;
+
+// The base of a main frame: a window with the menu bar and accelerators of the resource
+// tables, helpers that build the toolbar and the status bar from theirs, one view as its
+// central pane, and the command routing: the view (which passes on to its document and
+// that to its template), the frame itself, the application. Menu items are brought up to
+// date when their popup opens, toolbar buttons and status panes whenever the event queue
+// becomes empty.
+class FrameWindow : public QMainWindow, public Frame {
+  public:
+    // What the frame needs to make its view.
+    struct CreateContext {
+        Document* document = nullptr;
+        std::function<ViewWindow*(Document&)> createView;
+    };
+
+    explicit FrameWindow(SingleDocTemplate& docTemplate);
+    ~FrameWindow() override;
+
+    // Sets the title from the template, asks PreCreateWindow for the window flags, builds
+    // the menu bar, runs OnCreate, then loads the accelerators. False when OnCreate failed.
+    bool LoadFrame(const CreateContext& context);
+
+    // Frame
+    void InitialUpdateFrame(Document* document, bool makeVisible) override;
+    void OnUpdateFrameTitle() override;
+    CmdTarget* GetActiveView() override;
+    Document* GetActiveDocument() override;
+    void SendCommand(CommandId id) override;
+    void PostClose() override;
+    void ShowWindow(bool show) override;
+    bool OnCmdMsg(CommandId id, CmdMsg kind, CmdUI* ui) override;
+
+    ViewWindow* GetActiveViewWindow() const noexcept { return m_activeView; }
+    const std::string& GetTitle() const noexcept { return m_title; }
+
+    // The bar whose control id is `id`; null if none.
+    QWidget* GetControlBar(CommandId id) const;
+
+    // Brings the toolbar buttons (with automatic disabling) and the status panes (by their
+    // update handlers only) up to date. Runs whenever the event queue becomes empty.
+    void OnIdleUpdateCmdUI();
+
+    // The text that the status bar's message pane shows now.
+    QString GetMessagePaneText() const;
+
+    // Command handlers of the frame.
+    void OnBarCheck(CommandId id);
+    void OnUpdateControlBarMenu(CmdUI& ui);
+    void OnUpdateKeyIndicator(CmdUI& ui);
+
+  protected:
+    // The window's flags; the base asks for a normal window with every title-bar button.
+    virtual void PreCreateWindow(Qt::WindowFlags& flags);
+    // Creates the view as the central pane; 0 on success, -1 to fail the creation.
+    virtual int OnCreate(const CreateContext& context);
+
+    // Fills `bar` with one button per item; `strip` holds the images side by side.
+    bool LoadToolBar(QToolBar& bar, std::span<const res::ToolbarItemResource> items,
+                     const QImage& strip);
+    // The message pane (ID_SEPARATOR) showing the idle text, then one pane per indicator.
+    bool SetIndicators(QStatusBar& bar, std::span<const unsigned> ids);
+    // Makes `bar` the control bar with id `id`, as the bar toggles find it.
+    void AddControlBar(CommandId id, QWidget& bar);
+
+    // The document's save-changes prompt first; its Cancel keeps the window open.
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    struct StatusPane {
+        CommandId id;
+        QLabel* label;
+        std::string text;
+    };
+
+    void BuildMenuBar();
+    void LoadAccelTable();
+    void UpdateMenu(QMenu& menu);
+    void ReadLockKeys();
+    QAction* CreateCommandAction(CommandId id, QObject* parent);
+
+    SingleDocTemplate& m_docTemplate;
+    std::string m_title;
+    ViewWindow* m_activeView = nullptr;
+    std::vector<QAction*> m_toolbarActions;
+    std::vector<StatusPane> m_statusPanes;
+    QLabel* m_messagePane = nullptr;
+    std::map<CommandId, QWidget*> m_controlBars;
+    bool m_inIdleUpdate = false;
+    std::array<bool, 3> m_lockKeysOn{};  // Caps, Num, Scroll Lock as last read
+};
+
+}  // namespace fw

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QTranslator>
+#include <functional>
+
+#include "app/QtCatalogue.h"
+#include "app/QtUiServices.h"
+
+namespace {
+
+using Answer = fw::UiServices::Answer;
+using Buttons = fw::UiServices::Buttons;
+using Icon = fw::UiServices::Icon;
+
+// Runs `look` on the modal dialog once it is up; it must close it.
+template <class Dialog>
+void WhenShown(const std::function<void(Dialog&)>& look) {
+    QTimer::singleShot(0, [look] {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+            look(*dialog);
+        }
+    });
+}
+
+struct BoxCase {
+    Buttons buttons;
+    Icon icon;
+    std::vector<QMessageBox::StandardButton> shown;  // the first is the default
+    QMessageBox::Icon qtIcon;
+    QMessageBox::StandardButton clicked;
+    Answer answer;
+};
+
+TEST(QtUiServicesTest, MessageBoxShowsCaptionTextIconAndButtonsAndAnswersTheClick) {
+    const std::vector<BoxCase> cases{
+        {Buttons::ok,
+         Icon::exclamation,
+         {QMessageBox::Ok},
+         QMessageBox::Warning,
+         QMessageBox::Ok,
+         Answer::ok},
+        {Buttons::okCancel,
+         Icon::information,
+         {QMessageBox::Ok, QMessageBox::Cancel},
+         QMessageBox::Information,
+         QMessageBox::Cancel,
+         Answer::cancel},
+        {Buttons::yesNo,
+         Icon::question,
+         {QMessageBox::Yes, QMessageBox::No},
+         QMessageBox::Question,
+         QMessageBox::No,
+         Answer::no},
+        {Buttons::yesNoCancel,
+         Icon::stop,
+         {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel},
+         QMessageBox::Critical,
+         QMessageBox::Yes,
+         Answer::yes},
+    };
+    for (const BoxCase& c : cases) {
+        QtUiServices ui;
+        bool looked = false;
+        WhenShown<QMessageBox>([&](QMessageBox& box) {
+            looked = true;
+            EXPECT_EQ(box.windowTitle(), QStringLiteral("Tarnwell"));
+            EXPECT_EQ(box.text(), QStringLiteral("無題 への変更を保存しますか?"));
+            EXPECT_EQ(box.icon(), c.qtIcon);
+            std::vector<QMessageBox::StandardButton> shown;
+            for (QAbstractButton* button : box.buttons()) {
+                shown.push_back(box.standardButton(button));
+            }
+            std::sort(shown.begin(), shown.end());
+            std::vector<QMessageBox::StandardButton> expected = c.shown;
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(shown, expected);
+            EXPECT_EQ(box.defaultButton(), box.button(c.shown.front()));
+            box.button(c.clicked)->click();
+        });
+        EXPECT_EQ(ui.MessageBox({"無題 への変更を保存しますか?", c.buttons, c.icon, "Tarnwell"}),
+                  c.answer);
+        EXPECT_TRUE(looked);
+    }
+}
+
+TEST(QtUiServicesTest, SaveDialogTakesFilterSuffixAndOverwritePrompt) {
+    QtUiServices ui;
+    fw::UiServices::FileDialogRequest request;
+    request.save = true;
+    request.filters = {{"Grimhold Map ﾌｧｲﾙ(*.xml)", "*.xml"}, {"すべてのファイル", "*.*"}};
+    request.defaultExtension = "xml";
+    request.flags = fw::UiServices::hideReadOnly | fw::UiServices::overwritePrompt;
+    bool looked = false;
+    WhenShown<QFileDialog>([&](QFileDialog& dialog) {
+        looked = true;
+        EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_EQ(dialog.nameFilters(),
+                  (QStringList{"Grimhold Map ﾌｧｲﾙ(*.xml)", "すべてのファイル (*)"}));
+        EXPECT_EQ(dialog.defaultSuffix(), QStringLiteral("xml"));
+        EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+        EXPECT_FALSE(dialog.windowTitle().isEmpty());
+        dialog.reject();
+    });
+    EXPECT_EQ(ui.PromptFileName(request), std::nullopt);
+    EXPECT_TRUE(looked);
+}
+
+TEST(QtUiServicesTest, OpenDialogTakesTitleInitialNameAndExistingFilesOnly) {
+    QtUiServices ui;
+    fw::UiServices::FileDialogRequest request;
+    request.title = "開く";
+    request.filters = {{"Tarnwell Files (*.twl)", "*.twl"}};
+    request.initialName = "/tmp/地図.twl";
+    request.flags = fw::UiServices::fileMustExist;
+    bool looked = false;
+    WhenShown<QFileDialog>([&](QFileDialog& dialog) {
+        looked = true;
+        EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
+        EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("開く"));
+        EXPECT_EQ(dialog.nameFilters(), QStringList{"Tarnwell Files (*.twl)"});
+        EXPECT_EQ(dialog.directory().absolutePath(), QStringLiteral("/tmp"));
+        dialog.reject();
+    });
+    EXPECT_EQ(ui.PromptFileName(request), std::nullopt);
+    EXPECT_TRUE(looked);
+}
+
+TEST(QtUiServicesTest, DisplayNameIsTheFileNameWithItsExtension) {
+    QtUiServices ui;
+    EXPECT_EQ(ui.GetDisplayName("/home/user/地図 1.twl"), "地図 1.twl");
+    EXPECT_EQ(ui.GetDisplayName("map.twl"), "map.twl");
+}
+
+TEST(QtUiServicesTest, WaitCursorNests) {
+    QtUiServices ui;
+    ui.BeginWaitCursor();
+    ui.BeginWaitCursor();
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    ui.EndWaitCursor();
+    EXPECT_NE(QApplication::overrideCursor(), nullptr);
+    ui.EndWaitCursor();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QtCatalogueTest, QtsOwnButtonsReadJapanese) {
+    QTranslator translator;
+    ASSERT_TRUE(InstallQtCatalogue(translator));
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_TRUE(box.button(QMessageBox::Yes)->text().contains(QStringLiteral("はい")));
+    EXPECT_TRUE(box.button(QMessageBox::No)->text().contains(QStringLiteral("いいえ")));
+    EXPECT_TRUE(box.button(QMessageBox::Cancel)->text().contains(QStringLiteral("キャンセル")));
+    QCoreApplication::removeTranslator(&translator);
+}
+
+}  // namespace

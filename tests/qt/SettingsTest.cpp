@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <filesystem>
+
+#include "QtTestSupport.h"
+#include "framework/RecentFileList.h"
+#include "res/StringTable.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using qttest::StartedApp;
+
+// The settings of these tests live in the test run's own config folder.
+class SettingsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        QDir(OrganisationFolder()).removeRecursively();
+        ASSERT_FALSE(QFileInfo::exists(SettingsFile()));
+    }
+    void TearDown() override { QDir(OrganisationFolder()).removeRecursively(); }
+
+    static QString OrganisationFolder() {
+        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/" +
+               QString::fromUtf8(CTarnwellApp::kRegistryKey);
+    }
+    static QString SettingsFile() { return OrganisationFolder() + "/Tarnwell.conf"; }
+
+    static std::vector<std::string> RecentEntries(const CTarnwellApp& app) {
+        std::vector<std::string> entries;
+        const fw::RecentFileList* list = app.GetRecentFileList();
+        for (std::size_t i = 0; list != nullptr && i < list->GetSize(); ++i) {
+            entries.push_back((*list)[i]);
+        }
+        return entries;
+    }
+};
+
+TEST_F(SettingsTest, RecentFilesSurviveARestartThroughTheSettingsFile) {
+    {
+        StartedApp first;
+        ASSERT_TRUE(first.Started());
+        first.m_app.AddToRecentFileList("/maps/一.twl");
+        first.m_app.AddToRecentFileList("/maps/two words.twl");
+    }
+    ASSERT_TRUE(QFileInfo::exists(SettingsFile()));
+    QFile file(SettingsFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains("[Recent%20File%20List]")) << text.toStdString();
+    EXPECT_TRUE(text.contains("File1=/maps/two words.twl")) << text.toStdString();
+
+    StartedApp second;
+    ASSERT_TRUE(second.Started());
+    EXPECT_EQ(RecentEntries(second.m_app),
+              (std::vector<std::string>{"/maps/two words.twl", "/maps/一.twl", "", ""}));
+}
+
+TEST_F(SettingsTest, MissingOrCorruptSettingsGiveAnEmptyList) {
+    const std::vector<QByteArray> contents{
+        {},
+        QByteArray("\x00\xff\xfe[Recent%20File%20List\n=\n\x01\x02", 18),
+        QByteArray("[Recent%20File%20List]\nFile1\n"),
+    };
+    for (const QByteArray& content : contents) {
+        QDir().mkpath(OrganisationFolder());
+        if (!content.isEmpty()) {
+            QFile file(SettingsFile());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        StartedApp started;
+        ASSERT_TRUE(started.Started());
+        EXPECT_EQ(RecentEntries(started.m_app), (std::vector<std::string>(4)));
+        QDir(OrganisationFolder()).removeRecursively();
+    }
+}
+
+struct UnregisterCase {
+    const char* name;
+    bool otherFileInOrganisation;
+};
+
+TEST_F(SettingsTest, UnregisterRemovesTheSettingsAndTheEmptyOrganisationFolder) {
+    for (const UnregisterCase c :
+         {UnregisterCase{"alone", false}, UnregisterCase{"shared", true}}) {
+        {
+            StartedApp first;
+            ASSERT_TRUE(first.Started());
+            first.m_app.AddToRecentFileList("/maps/a.twl");
+        }
+        ASSERT_TRUE(QFileInfo::exists(SettingsFile()));
+        const QString other = OrganisationFolder() + "/Other.conf";
+        if (c.otherFileInOrganisation) {
+            QFile file(other);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        StartedApp unregister({"-Unregserver"});
+        EXPECT_FALSE(unregister.Started());
+        EXPECT_FALSE(QFileInfo::exists(SettingsFile())) << c.name;
+        EXPECT_EQ(QFileInfo::exists(OrganisationFolder()), c.otherFileInOrganisation) << c.name;
+        EXPECT_EQ(unregister.m_ui.BoxTexts(),
+                  std::vector<std::string>{std::string(res::LoadString(61707))});
+        unregister.m_app.ExitInstance();
+        // The run that unregistered writes nothing back at exit.
+        EXPECT_FALSE(QFileInfo::exists(SettingsFile())) << c.name;
+        QDir(OrganisationFolder()).removeRecursively();
+    }
+}
+
+}  // namespace
