@@ -1,0 +1,446 @@
+#!/usr/bin/env python3
+"""End-to-end cases for the editor: the real program in a private X session, driven by real
+input events (XTEST through xdotool) and checked by what the screen shows and the files it
+writes.
+
+    run_e2e.py --exe <tarnwell> [--artifacts <folder>] [case...]
+    run_e2e.py --list
+
+Each case runs in its own X session with a clean home. A failing case prints what it saw and
+the program's output, and leaves screenshots (PNG) in the artifacts folder.
+"""
+
+import argparse
+import os
+import re
+import sys
+import tempfile
+import time
+import traceback
+
+# Run from the source tree: leave no byte-code beside the sources.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xsession import SessionError, XSession, end_on_sigterm, wait_until  # noqa: E402
+
+MAP_SIZE = 30
+CELL_PIXELS = 15
+MAP_PIXELS = MAP_SIZE * CELL_PIXELS
+MAIN_CAPTION = "Tarnwell - 無題"
+ABOUT_CAPTION = "バージョン情報 Tarnwell"
+BLACK = b"\x00\x00\x00"
+WHITE = b"\xff\xff\xff"
+EXPORT_BYTES = 5 + 900 + 899 + 6 + 1
+
+
+class Failure(Exception):
+    """The program did not do what the case expects."""
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def export_text(cells):
+    """The XML export of a map whose set cells are `cells`, a set of (column, row)."""
+    digits = ("1" if (i % MAP_SIZE, i // MAP_SIZE) in cells else "0"
+              for i in range(MAP_SIZE * MAP_SIZE))
+    return ("<map>" + ",".join(digits) + "</map>\n").encode()
+
+
+def describe_cells(cells):
+    return ", ".join(f"({c}, {r})" for c, r in sorted(cells, key=lambda cr: (cr[1], cr[0]))) \
+        or "none"
+
+
+class Editor:
+    """The program running in a session, with its main window and map view found."""
+
+    def __init__(self, session, exe, artifacts, name, cwd):
+        self.session = session
+        self.artifacts = artifacts
+        self.name = name
+        self.cwd = cwd
+        self.log_name = f"{name}.program.log"
+        self.proc = session.start([exe], log=self.log_name, cwd=cwd)
+        try:
+            self.window = session.find_window(MAIN_CAPTION)
+        except SessionError as e:
+            raise Failure(f"{e}; the program {self.state()}")
+        session.park_pointer()
+        self.view = self._locate_view()
+
+    def state(self):
+        code = self.proc.poll()
+        return "is running" if code is None else f"ended with exit status {code}"
+
+    def check_running(self):
+        expect(self.proc.poll() is None, f"the program {self.state()}")
+
+    def geometry(self):
+        return self.session.geometry(self.window)
+
+    # --- the view on the screen -----------------------------------------------------------
+
+    def _black_blocks(self, screen, g):
+        """Rectangles (x, y, width, height), in screen coordinates, of pure black runs at
+        least a map wide that repeat with the same start and width on consecutive rows."""
+        blocks, open_runs = [], {}
+        for y in range(g.y, g.y + g.height):
+            row = screen.rgb_row(g.x, y, g.width)
+            # One byte per pixel that is zero exactly where the pixel is black.
+            lit = (int.from_bytes(row[0::3], "big") | int.from_bytes(row[1::3], "big")
+                   | int.from_bytes(row[2::3], "big")).to_bytes(g.width, "big")
+            runs = {(m.start(), m.end() - m.start())
+                    for m in re.finditer(rb"\x00{%d,}" % MAP_PIXELS, lit)}
+            for run, top in list(open_runs.items()):
+                if run not in runs:
+                    blocks.append((g.x + run[0], top, run[1], y - top))
+                    del open_runs[run]
+            for run in runs:
+                open_runs.setdefault(run, y)
+        end = g.y + g.height
+        blocks += [(g.x + run[0], top, run[1], end - top) for run, top in open_runs.items()]
+        return [b for b in blocks if b[3] >= MAP_PIXELS]
+
+    def _locate_view(self):
+        """The view's top-left corner on the screen: the new map shows as the one black
+        450 x 450 square in the main window's client area."""
+        seen = []
+
+        def find():
+            g = self.geometry()
+            seen[:] = [g, self._black_blocks(self.session.screen(), g)]
+            exact = [b for b in seen[1] if b[2:] == (MAP_PIXELS, MAP_PIXELS)]
+            return exact[0][:2] if len(exact) == 1 else None
+
+        try:
+            return wait_until("the black 450 x 450 map view", find, 10, 0.1)
+        except SessionError as e:
+            blocks = ", ".join(f"{w} x {h} at ({x}, {y})" for x, y, w, h in seen[1]) or "none"
+            raise Failure(f"{e}; main window client area {seen[0]}; black areas at least "
+                          f"450 x 450: {blocks}")
+
+    def screen_point(self, x, y):
+        return self.view[0] + x, self.view[1] + y
+
+    def _cell_states(self, screen):
+        """Per cell (column, row): 'white', 'black', or 'mixed' for anything else."""
+        rows = screen.region(self.view[0], self.view[1], MAP_PIXELS, MAP_PIXELS)
+        states = {}
+        for r in range(MAP_SIZE):
+            for c in range(MAP_SIZE):
+                pixels = b"".join(rows[y][3 * CELL_PIXELS * c:3 * CELL_PIXELS * (c + 1)]
+                                  for y in range(CELL_PIXELS * r, CELL_PIXELS * (r + 1)))
+                if pixels == WHITE * (CELL_PIXELS * CELL_PIXELS):
+                    states[(c, r)] = "white"
+                elif pixels == BLACK * (CELL_PIXELS * CELL_PIXELS):
+                    states[(c, r)] = "black"
+                else:
+                    states[(c, r)] = "mixed"
+        return states
+
+    def expect_view(self, white_cells, what, timeout=5):
+        """Waits until the view shows exactly `white_cells` white and every other pixel black;
+        the pointer must be parked off the view."""
+        states = {}
+
+        def shows():
+            states.clear()
+            states.update(self._cell_states(self.session.screen()))
+            return all((states[cell] == "white") == (cell in white_cells)
+                       and states[cell] != "mixed" for cell in states)
+
+        try:
+            wait_until(what, shows, timeout)
+        except SessionError:
+            white = {c for c, s in states.items() if s == "white"}
+            mixed = {c for c, s in states.items() if s == "mixed"}
+            shot = self.save_screenshot("view")
+            raise Failure(f"after {what}, the view at {self.view} shows white cells "
+                          f"{describe_cells(white)}, cells neither white nor black "
+                          f"{describe_cells(mixed)}; expected white cells exactly "
+                          f"{describe_cells(white_cells)}; screenshot {shot}")
+
+    def save_screenshot(self, suffix="failure"):
+        path = os.path.join(self.artifacts, f"{self.name}.{suffix}.png")
+        os.makedirs(self.artifacts, exist_ok=True)
+        self.session.screen().write_png(path)
+        return path
+
+    # --- input ----------------------------------------------------------------------------
+
+    def press(self, x, y):
+        """A left click at view coordinates (x, y); then the pointer is parked."""
+        self.session.move_pointer(*self.screen_point(x, y))
+        self.session.xdotool("click", "1")
+        self.session.park_pointer()
+
+    def focus(self):
+        self.session.activate(self.window)
+
+    def export_xml(self, enter_name):
+        """Ctrl+E, then `enter_name(session)` fills in the save dialog's file name, then Enter.
+        Waits until the dialog has closed."""
+        self.focus()
+        self.session.key("ctrl+e")
+        def dialog_active():
+            window = self.session.active_window()
+            return window if window not in (None, self.window) else None
+
+        dialog = wait_until("the export's save dialog to take the focus", dialog_active, 10, 0.1)
+        enter_name(self.session)
+        self.session.key("Return")
+        self.session.wait_window_gone(dialog)
+
+
+def written_file(path, size, timeout=10):
+    """The bytes of `path` once it exists and holds `size` bytes (or after the timeout)."""
+    def complete():
+        return os.path.exists(path) and os.path.getsize(path) >= size
+    try:
+        wait_until(f"{path} to be written", complete, timeout)
+    except SessionError:
+        pass
+    expect(os.path.exists(path), f"no file {path}")
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def expect_export(data, cells, path):
+    expected = export_text(cells)
+    if data == expected:
+        return
+    got = set()
+    text = data.decode(errors="replace")
+    if text.startswith("<map>") and text.endswith("</map>\n"):
+        values = text[5:-7].split(",")
+        got = {(i % MAP_SIZE, i // MAP_SIZE) for i, v in enumerate(values) if v == "1"}
+    raise Failure(f"{path} holds {len(data)} bytes, expected {len(expected)}; begins "
+                  f"{data[:40]!r}, ends {data[-20:]!r}; set cells in it {describe_cells(got)}, "
+                  f"expected {describe_cells(cells)}")
+
+
+# --- the cases ----------------------------------------------------------------------------
+
+CASES = {}
+
+
+def case(function):
+    CASES[function.__name__] = function
+    return function
+
+
+@case
+def fixed_size(editor):
+    """The frame is fixed in size: openbox refuses a resize and offers no maximize."""
+    session, before = editor.session, editor.geometry()
+    hints = editor.session.size_hints(editor.window)
+    size = (before.width, before.height)
+    expect(hints.get("minimum") == size and hints.get("maximum") == size,
+           f"the size hints do not fix the client size {size}:\n{hints['text']}")
+    actions = session.tool("xprop", "-id", str(editor.window), "_NET_WM_ALLOWED_ACTIONS")
+    for action in ("_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                   "_NET_WM_ACTION_MAXIMIZE_VERT"):
+        expect(action not in actions, f"the window manager allows {action}: {actions.strip()}")
+
+    session.xdotool("windowsize", editor.window, before.width + 200, before.height + 150)
+    # A double click on the title bar maximizes a window that may be maximized.
+    extents = session.tool("xprop", "-id", str(editor.window), "_NET_FRAME_EXTENTS")
+    top = [int(v) for v in re.findall(r"\d+", extents.split("=")[-1])][2]
+    session.move_pointer(before.x + before.width // 3, before.y - top // 2)
+    session.xdotool("click", "--repeat", "2", "--delay", "80", "1")
+    session.park_pointer()
+    deadline = time.monotonic() + 1.5
+    while time.monotonic() < deadline:
+        now = editor.geometry()
+        expect(now == before, f"the client area changed from {before} to {now}")
+        time.sleep(0.1)
+    editor.expect_view(set(), "the refused resize")
+
+
+@case
+def press_flips_cell(editor):
+    """A press flips the interior cell under the pointer; a second press flips it back."""
+    editor.expect_view(set(), "start-up")
+    editor.press(20, 20)
+    editor.expect_view({(1, 1)}, "a press at view (20, 20)")
+    editor.press(20, 20)
+    editor.expect_view(set(), "a second press at view (20, 20)")
+    # The border ring never changes; the press just inside it does.
+    editor.press(10, 100)
+    editor.press(440, 100)
+    editor.press(100, 449)
+    editor.press(434, 434)
+    editor.expect_view({(28, 28)}, "presses at (10, 100), (440, 100), (100, 449), (434, 434)")
+
+
+@case
+def drag_flips_landed_cells(editor):
+    """A stroke from (1, 1) flips each further cell the pointer lands in, only interior ones,
+    and only where the pointer lands, not the cells it crosses; (7, 1) is entered twice."""
+    session = editor.session
+    # (view x, view y, what the move does)
+    steps = [
+        (50, 20, "enters (3, 1)"),
+        (52, 22, "stays in (3, 1)"),
+        (110, 20, "enters (7, 1)"),
+        (110, 5, "enters the border cell (7, 0)"),
+        (110, 20, "enters (7, 1) again"),
+        (140, 20, "enters (9, 1)"),
+        (440, 20, "enters the border cell (29, 1)"),
+        (-5, 20, "leaves the view to the left"),
+        (200, 20, "enters (13, 1)"),
+        (200, -30, "leaves the view upwards"),
+    ]
+    session.move_pointer(*editor.screen_point(20, 20))
+    session.xdotool("mousedown", "1")
+    try:
+        for x, y, _ in steps:
+            session.move_pointer(*editor.screen_point(x, y))
+            # Qt merges pointer moves that queue up; each must arrive on its own.
+            time.sleep(0.25)
+    finally:
+        session.xdotool("mouseup", "1")
+    # After the release, moves flip nothing.
+    session.move_pointer(*editor.screen_point(260, 20))
+    time.sleep(0.25)
+    session.park_pointer()
+    expected = {(1, 1), (3, 1), (9, 1), (13, 1)}
+    editor.expect_view(expected, "the stroke " + ", ".join(s[2] for s in steps))
+
+    path = os.path.join(editor.cwd, "stroke.xml")
+    editor.export_xml(lambda s: s.type_text("stroke"))
+    expect_export(written_file(path, EXPORT_BYTES), expected, path)
+
+
+@case
+def export_xml(editor):
+    """Ctrl+E writes the XML export under the typed name with ".xml" added, in the dialog's
+    folder (the working folder), for ASCII and Japanese names."""
+    editor.press(20, 20)
+    editor.press(430, 430)
+    cells = {(1, 1), (28, 28)}
+    editor.expect_view(cells, "presses at (20, 20) and (430, 430)")
+
+    ascii_path = os.path.join(editor.cwd, "level.xml")
+    editor.export_xml(lambda s: s.type_text("level"))
+    expect_export(written_file(ascii_path, EXPORT_BYTES), cells, ascii_path)
+
+    editor.press(20, 20)
+    cells = {(28, 28)}
+    editor.expect_view(cells, "a third press at (20, 20)")
+    japanese_path = os.path.join(editor.cwd, "迷路.xml")
+    editor.export_xml(lambda s: s.paste_text("迷路"))
+    expect_export(written_file(japanese_path, EXPORT_BYTES), cells, japanese_path)
+
+    names = sorted(os.listdir(editor.cwd))
+    expect(names == sorted(["level.xml", "迷路.xml"]),
+           f"the working folder holds {names}, expected level.xml and 迷路.xml only")
+    expect(editor.session.window_name(editor.window) == MAIN_CAPTION,
+           f"the caption became '{editor.session.window_name(editor.window)}'")
+
+
+@case
+def about_box(editor):
+    """Alt+H, A opens the about box over the main window; it blocks the main window and
+    Escape closes it."""
+    session = editor.session
+    editor.focus()
+    session.key("alt+h")
+    wait_until("the Help menu to open", session.visible_popup_menus, 10)
+    session.key("a")
+    about = session.find_window(ABOUT_CAPTION, timeout=10)
+
+    main, box = editor.geometry(), session.geometry(about)
+    offset = (box.x + box.width / 2 - (main.x + main.width / 2),
+              box.y + box.height / 2 - (main.y + main.height / 2))
+    # Qt centres the frames from an estimate of the frame extents made before openbox has
+    # framed the box; that leaves up to a title bar's height of error upwards.
+    expect(abs(offset[0]) <= 16 and abs(offset[1]) <= 32,
+           f"the about box ({box}) is not centred over the main window ({main})")
+
+    # The main window takes no input while the box is open.
+    editor.press(20, 20)
+    session.activate(about)
+    session.key("Escape")
+    try:
+        session.wait_window_gone(about)
+    except SessionError as e:
+        raise Failure(f"Escape did not close the about box: {e}")
+    editor.expect_view(set(), "a press on the view while the about box was open")
+
+
+# --- running ------------------------------------------------------------------------------
+
+def run_case(name, exe, artifacts):
+    if os.path.isdir(artifacts):
+        for old in os.listdir(artifacts):
+            if old.startswith(name + "."):
+                os.remove(os.path.join(artifacts, old))
+    with XSession() as session, tempfile.TemporaryDirectory(prefix="tarnwell-cwd-") as tmp:
+        # The working folder, where the save dialog opens, has a Japanese name with a space.
+        cwd = os.path.join(tmp, "地図 フォルダ")
+        os.mkdir(cwd)
+        editor = None
+        try:
+            editor = Editor(session, exe, artifacts, name, cwd)
+            CASES[name](editor)
+            editor.check_running()
+            return True
+        except (Failure, SessionError) as e:
+            print(f"FAIL {name}: {e}", flush=True)
+            try:
+                shot = os.path.join(artifacts, f"{name}.failure.png")
+                os.makedirs(artifacts, exist_ok=True)
+                session.screen().write_png(shot)
+                print(f"the screen at the failure: {shot}", flush=True)
+            except (OSError, SessionError) as shot_error:
+                print(f"no screenshot: {shot_error}", flush=True)
+            if editor is None and not isinstance(e, Failure):
+                traceback.print_exc(file=sys.stdout)
+            log = session.log(editor.log_name if editor else f"{name}.program.log")
+            if log.strip():
+                lines = log.rstrip().splitlines()
+                end = " (its last 80 lines)" if len(lines) > 80 else ""
+                print(f"--- program output{end} ---", flush=True)
+                print("\n".join(lines[-80:]), flush=True)
+            if editor and editor.proc.poll() is not None:
+                print(f"the program {editor.state()}", flush=True)
+            return False
+
+
+def main():
+    end_on_sigterm()
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--exe", help="the editor's executable")
+    parser.add_argument("--artifacts", default=os.path.join(os.getcwd(), "e2e-artifacts"),
+                        help="folder for the screenshots of failing cases")
+    parser.add_argument("--list", action="store_true", help="print the case names")
+    parser.add_argument("cases", nargs="*", help="cases to run (all by default)")
+    args = parser.parse_args()
+    if args.list:
+        print(";".join(CASES))
+        return 0
+    if not args.exe or not os.access(args.exe, os.X_OK):
+        parser.error(f"--exe must name the editor's executable (got {args.exe!r})")
+    unknown = [c for c in args.cases if c not in CASES]
+    if unknown:
+        parser.error(f"unknown cases {unknown}; known: {', '.join(CASES)}")
+    failed = []
+    for name in args.cases or list(CASES):
+        started = time.monotonic()
+        ok = run_case(name, os.path.abspath(args.exe), args.artifacts)
+        print(f"{'ok  ' if ok else 'FAIL'} {name} ({time.monotonic() - started:.1f} s)",
+              flush=True)
+        if not ok:
+            failed.append(name)
+    if failed:
+        print(f"failed: {', '.join(failed)}", flush=True)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
