@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,10 @@ struct MnemonicCase {
     unsigned id;
 };
 
+void PrintTo(const MnemonicCase& c, std::ostream* os) {
+    *os << "popup " << c.popup << ", key " << QKeySequence(c.key).toString().toStdString();
+}
+
 class MenuMnemonicTest : public ::testing::TestWithParam<MnemonicCase> {};
 
 TEST_P(MenuMnemonicTest, LetterPicksItsItem) {
@@ -115,6 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MnemonicCase{0, Qt::Key_N, 57600}, MnemonicCase{0, Qt::Key_O, 57601},
                       MnemonicCase{0, Qt::Key_S, 57603}, MnemonicCase{0, Qt::Key_A, 57604},
                       MnemonicCase{0, Qt::Key_E, 32771}, MnemonicCase{2, Qt::Key_T, 59392},
-                      MnemonicCase{2, Qt::Key_S, 59393}));
+                      MnemonicCase{2, Qt::Key_S, 59393}),
+    [](const ::testing::TestParamInfo<MnemonicCase>& info) {
+        return "Command" + std::to_string(info.param.id);
+    });
 
 }  // namespace
