@@ -53,17 +53,15 @@ constexpr std::array kAnswers{
     AnswerEntry{QMessageBox::No, fw::UiServices::Answer::no},
 };
 
-// "Tarnwell Files (*.twl)" already names its pattern; a description without it gets it
-// appended, as the dialog takes the patterns from the parentheses.
+// The dialog takes a filter's patterns from the last parentheses of its text and, with its
+// details hidden, shows the text before them: so the description shows exactly as given
+// ("Grimhold Map ﾌｧｲﾙ(*.xml)"), while the patterns appended here do the matching.
 QString NameFilter(const fw::UiServices::FileFilter& filter) {
     // "*.*" means every file, also those without a dot.
     const QString pattern =
         filter.pattern == "*.*" ? QStringLiteral("*") : QString::fromStdString(filter.pattern);
-    const QString description = QString::fromStdString(filter.description);
-    if (description.endsWith(QLatin1Char('(') + pattern + QLatin1Char(')'))) {
-        return description;
-    }
-    return description + QStringLiteral(" (") + pattern + QLatin1Char(')');
+    return QString::fromStdString(filter.description) + QStringLiteral(" (") + pattern +
+           QLatin1Char(')');
 }
 
 }  // namespace
@@ -127,6 +125,7 @@ std::optional<std::string> QtUiServices::PromptFileName(const FileDialogRequest&
         filters << NameFilter(filter);
     }
     if (!filters.isEmpty()) {
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
         dialog.setNameFilters(filters);
     }
     dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -89,19 +90,33 @@ TEST(QtUiServicesTest, MessageBoxShowsCaptionTextIconAndButtonsAndAnswersTheClic
     }
 }
 
+// The texts of the dialog's file-type list, as the user sees them.
+QStringList FilterTexts(const QFileDialog& dialog) {
+    QStringList texts;
+    if (const auto* list = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+        for (int i = 0; i < list->count(); ++i) {
+            texts << list->itemText(i);
+        }
+    }
+    return texts;
+}
+
 TEST(QtUiServicesTest, SaveDialogTakesFilterSuffixAndOverwritePrompt) {
     QtUiServices ui;
     fw::UiServices::FileDialogRequest request;
     request.save = true;
-    request.filters = {{"Grimhold Map ﾌｧｲﾙ(*.xml)", "*.xml"}, {"すべてのファイル", "*.*"}};
+    request.filters = {{"Grimhold Map ﾌｧｲﾙ(*.xml)", "*.xml"}, {"すべてのファイル (*.*)", "*.*"}};
     request.defaultExtension = "xml";
     request.flags = fw::UiServices::hideReadOnly | fw::UiServices::overwritePrompt;
     bool looked = false;
     WhenShown<QFileDialog>([&](QFileDialog& dialog) {
         looked = true;
         EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+        // The list shows each description exactly; "*.*" matches names without a dot too.
+        EXPECT_EQ(FilterTexts(dialog),
+                  (QStringList{"Grimhold Map ﾌｧｲﾙ(*.xml)", "すべてのファイル (*.*)"}));
         EXPECT_EQ(dialog.nameFilters(),
-                  (QStringList{"Grimhold Map ﾌｧｲﾙ(*.xml)", "すべてのファイル (*)"}));
+                  (QStringList{"Grimhold Map ﾌｧｲﾙ(*.xml) (*.xml)", "すべてのファイル (*.*) (*)"}));
         EXPECT_EQ(dialog.defaultSuffix(), QStringLiteral("xml"));
         EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
         EXPECT_FALSE(dialog.windowTitle().isEmpty());
@@ -124,7 +139,7 @@ TEST(QtUiServicesTest, OpenDialogTakesTitleInitialNameAndExistingFilesOnly) {
         EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
         EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("開く"));
-        EXPECT_EQ(dialog.nameFilters(), QStringList{"Tarnwell Files (*.twl)"});
+        EXPECT_EQ(FilterTexts(dialog), QStringList{"Tarnwell Files (*.twl)"});
         EXPECT_EQ(dialog.directory().absolutePath(), QStringLiteral("/tmp"));
         dialog.reject();
     });
