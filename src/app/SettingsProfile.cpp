@@ -14,17 +14,13 @@ QString Key(const std::string& section, const std::string& entry) {
 }  // namespace
 
 SettingsProfile::SettingsProfile(const std::string& organisation, const std::string& application)
-    : m_organisation(QString::fromStdString(organisation)),
-      m_application(QString::fromStdString(application)) {}
+    : m_settings(QSettings::NativeFormat, QSettings::UserScope,
+                 QString::fromStdString(organisation), QString::fromStdString(application)) {}
 
-// A store is opened for each call: every write is on disk when the call returns, and a
-// file another run changed meanwhile is read afresh.
 std::string SettingsProfile::GetProfileString(const std::string& section, const std::string& entry,
                                               const std::string& defaultValue) {
-    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, m_organisation,
-                             m_application);
-    const QVariant value = settings.value(Key(section, entry));
-    if (settings.status() != QSettings::NoError || !value.isValid()) {
+    const QVariant value = m_settings.value(Key(section, entry));
+    if (m_settings.status() != QSettings::NoError || !value.isValid()) {
         return defaultValue;
     }
     return value.toString().toStdString();
@@ -32,23 +28,20 @@ std::string SettingsProfile::GetProfileString(const std::string& section, const 
 
 void SettingsProfile::WriteProfileString(const std::string& section, const std::string& entry,
                                          const std::string& value) {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, m_organisation,
-                       m_application);
-    settings.setValue(Key(section, entry), QString::fromStdString(value));
+    m_settings.setValue(Key(section, entry), QString::fromStdString(value));
 }
 
 void SettingsProfile::DeleteSection(const std::string& section) {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, m_organisation,
-                       m_application);
-    settings.remove(QString::fromStdString(section));
+    m_settings.remove(QString::fromStdString(section));
 }
 
 QString SettingsProfile::FileName() const {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, m_organisation, m_application)
-        .fileName();
+    return m_settings.fileName();
 }
 
 void SettingsProfile::RemoveProfile() {
+    // Pending changes go out first, so that none is written after the file is gone.
+    m_settings.sync();
     const QFileInfo file(FileName());
     QFile::remove(file.absoluteFilePath());
     // Fails, as it should, while the folder holds anything else.

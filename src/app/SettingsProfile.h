@@ -1,12 +1,14 @@
 #pragma once
 
+#include <QSettings>
 #include <QString>
 #include <string>
 
 #include "framework/Profile.h"
 
 // The settings store in QSettings' native format for the user: on Linux the file
-// <config folder>/<organisation>/<application>.conf. Sections are groups.
+// <config folder>/<organisation>/<application>.conf. Sections are groups. The file is read
+// once, when the store is made, and changes reach it when the store ends (or is removed).
 class SettingsProfile : public fw::Profile {
   public:
     SettingsProfile(const std::string& organisation, const std::string& application);
@@ -23,6 +25,5 @@ class SettingsProfile : public fw::Profile {
     QString FileName() const;
 
   private:
-    QString m_organisation;
-    QString m_application;
+    QSettings m_settings;
 };

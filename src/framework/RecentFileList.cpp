@@ -1,26 +1,12 @@
 #include "RecentFileList.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
+#include "PathName.h"
 #include "Profile.h"
 
 namespace fw {
-
-namespace {
-
-std::string MakeAbsolute(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    if (error) {
-        return path;
-    }
-    return absolute.lexically_normal().string();
-}
-
-}  // namespace
 
 RecentFileList::RecentFileList(std::string section, std::string entryFormat, std::size_t size,
                                std::size_t maxDisplayLength)
@@ -33,7 +19,7 @@ void RecentFileList::Add(const std::string& path) {
     if (m_entries.empty() || path.empty()) {
         return;
     }
-    std::string entry = MakeAbsolute(path);
+    std::string entry = MakeAbsolutePath(path).value_or(path);
     auto found = std::find(m_entries.begin(), m_entries.end(), entry);
     if (found == m_entries.end()) {
         found = m_entries.end() - 1;

@@ -1,13 +1,12 @@
 #include "WinApp.h"
 
 #include <array>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include "DocTemplate.h"
 #include "Document.h"
 #include "Frame.h"
+#include "PathName.h"
 #include "Profile.h"
 #include "RecentFileList.h"
 #include "StandardIds.h"
@@ -173,12 +172,11 @@ Document* WinApp::OpenDocumentFile(const std::string& path) {
     if (m_template == nullptr) {
         return nullptr;
     }
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(Unquote(path), error);
-    if (error || absolute.empty()) {
+    const std::optional<std::string> absolute = MakeAbsolutePath(Unquote(path));
+    if (!absolute) {
         return nullptr;
     }
-    return m_template->OpenDocumentFile(absolute.lexically_normal().string(), true);
+    return m_template->OpenDocumentFile(*absolute, true);
 }
 
 std::optional<std::string> WinApp::DoPromptFileName(const std::string& initialName,

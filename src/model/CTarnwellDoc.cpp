@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <new>
 #include <string_view>
+#include <utility>
 
 #include "framework/Archive.h"
 #include "framework/Exception.h"
@@ -66,12 +67,11 @@ bool CTarnwellDoc::ExportXml(std::string path) const {
     try {
         return !ExportXmlReporting(std::move(path)).has_value();
     } catch (const std::bad_alloc&) {
-        return false;
+        return false;  // not even the failure could be described
     }
 }
 
 std::optional<fw::FileException> CTarnwellDoc::ExportXmlReporting(std::string path) const {
-    const std::string target = path;
     try {
         fw::ReplacingFile file(std::move(path));
         const std::string text = FormatXml();
@@ -81,7 +81,7 @@ std::optional<fw::FileException> CTarnwellDoc::ExportXmlReporting(std::string pa
     } catch (const fw::FileException& failure) {
         return failure;
     } catch (const std::bad_alloc&) {
-        return fw::FileException(fw::FileException::genericException, ENOMEM, target);
+        return fw::FileException(fw::FileException::genericException, ENOMEM, std::string());
     }
 }
 

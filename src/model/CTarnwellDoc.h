@@ -41,6 +41,7 @@ class CTarnwellDoc : public fw::Document {
     // only once complete. False when the file cannot be opened or any write fails.
     bool ExportXml(std::string path) const;
     // The same export, telling why it failed: the file failure, or nothing once written.
+    // A failure without a file name (memory exhausted) concerns `path`.
     std::optional<fw::FileException> ExportXmlReporting(std::string path) const;
 
     // The export command, then the base's commands.

@@ -72,11 +72,9 @@ FrameWindow::FrameWindow(SingleDocTemplate& docTemplate) : m_docTemplate(docTemp
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             [this] { OnIdleUpdateCmdUI(); });
     ReadLockKeys();
+    // The panes show the new state at the idle moment that follows each look.
     auto* poll = new QTimer(this);
-    connect(poll, &QTimer::timeout, this, [this] {
-        ReadLockKeys();
-        OnIdleUpdateCmdUI();
-    });
+    connect(poll, &QTimer::timeout, this, [this] { ReadLockKeys(); });
     poll->start(kIndicatorPollMs);
 }
 

@@ -25,8 +25,16 @@ bool LockKeyState::IsOn(Lock lock) {
     if (display == nullptr) {
         return false;
     }
-    const Atom indicator =
-        XInternAtom(display, kIndicatorNames.at(static_cast<std::size_t>(lock)), False);
+    // The names' atoms are asked for once per display, not at every look.
+    static Display* atomsDisplay = nullptr;
+    static std::array<Atom, kIndicatorNames.size()> atoms{};
+    if (atomsDisplay != display) {
+        for (std::size_t i = 0; i < kIndicatorNames.size(); ++i) {
+            atoms.at(i) = XInternAtom(display, kIndicatorNames.at(i), False);
+        }
+        atomsDisplay = display;
+    }
+    const Atom indicator = atoms.at(static_cast<std::size_t>(lock));
     Bool state = False;
     if (XkbGetNamedIndicator(display, indicator, nullptr, &state, nullptr, nullptr) == False) {
         return false;
