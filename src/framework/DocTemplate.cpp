@@ -1,9 +1,12 @@
 #include "DocTemplate.h"
 
+#include <algorithm>
+#include <cctype>
 #include <utility>
 
 #include "Document.h"
 #include "Frame.h"
+#include "PathName.h"
 #include "StandardIds.h"
 #include "UiServices.h"
 #include "WinApp.h"
@@ -34,6 +37,37 @@ SingleDocTemplate::~SingleDocTemplate() {
 std::string SingleDocTemplate::GetDocString(DocStringIndex index) const {
     const auto i = static_cast<std::size_t>(index);
     return i < m_fields.size() ? m_fields[i] : std::string();
+}
+
+namespace {
+
+bool EndsWithIgnoringCase(const std::string& text, const std::string& ending) {
+    if (ending.empty() || ending.size() > text.size()) {
+        return false;
+    }
+    return std::equal(ending.rbegin(), ending.rend(), text.rbegin(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) ==
+               std::tolower(static_cast<unsigned char>(b));
+    });
+}
+
+}  // namespace
+
+SingleDocTemplate::Confidence SingleDocTemplate::MatchDocType(const std::string& path) const {
+    if (m_document != nullptr && !m_document->GetPathName().empty() &&
+        IsSameFile(m_document->GetPathName(), path)) {
+        return Confidence::yesAlreadyOpen;
+    }
+    const std::string& extensions = m_fields[filterExt];
+    std::size_t start = 0;
+    while (start <= extensions.size()) {
+        const auto end = std::min(extensions.find(';', start), extensions.size());
+        if (EndsWithIgnoringCase(path, extensions.substr(start, end - start))) {
+            return Confidence::maybeNative;
+        }
+        start = end + 1;
+    }
+    return Confidence::maybeForeign;
 }
 
 void SingleDocTemplate::SetDefaultTitle(Document& document) const {
@@ -114,6 +148,7 @@ bool SingleDocTemplate::OpenInto(Document& document, const std::string& path, bo
         // Reading had begun and may have overwritten part of the map: start afresh.
         SetDefaultTitle(document);
         document.OnNewDocument();
+        document.UpdateAllViews();
     }
     return false;
 }

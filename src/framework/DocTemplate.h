@@ -47,6 +47,13 @@ class SingleDocTemplate : public CmdTarget {
     void SetApp(WinApp* app) noexcept { m_app = app; }
     WinApp* GetApp() const noexcept { return m_app; }
 
+    // How well a file fits the template, best first.
+    enum class Confidence { noAttempt, maybeForeign, maybeNative, yesAlreadyOpen };
+    // yesAlreadyOpen when the document's file is the file at `path` (the same file, never a
+    // name compared without letter case); maybeNative for the template's extension (in any
+    // case); maybeForeign otherwise, which is still attempted.
+    Confidence MatchDocType(const std::string& path) const;
+
     // With no path: the document becomes a new, untitled map. With a path: opens that file
     // into the document. The first call creates the document and the frame (the frame
     // becomes the application's main window); if either cannot be made it shows

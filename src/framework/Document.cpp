@@ -1,9 +1,21 @@
 #include "Document.h"
 
-#include <array>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <array>
+#include <cerrno>
+
+#include "Archive.h"
+#include "ArchiveException.h"
 #include "DocTemplate.h"
+#include "Exception.h"
+#include "FileErrorMessage.h"
+#include "FileException.h"
 #include "Frame.h"
+#include "ReadingFile.h"
+#include "ReplacingFile.h"
 #include "StandardIds.h"
 #include "UiServices.h"
 #include "WinApp.h"
@@ -23,6 +35,46 @@ constexpr std::array<CommandEntry<Document>, 3> kCommandMap{{
 std::string LastComponent(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The archive causes that mean the bytes are not a map at all.
+constexpr std::array kFormatCauses{
+    ArchiveException::endOfFile,
+    ArchiveException::badIndex,
+    ArchiveException::badClass,
+    ArchiveException::badSchema,
+};
+
+// The wait cursor where there is a desktop to show it on.
+class BusyCursor {
+  public:
+    explicit BusyCursor(WinApp* app) : m_ui(app != nullptr ? &app->GetUi() : nullptr) {
+        if (m_ui != nullptr) {
+            m_ui->BeginWaitCursor();
+        }
+    }
+    ~BusyCursor() {
+        if (m_ui != nullptr) {
+            m_ui->EndWaitCursor();
+        }
+    }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+  private:
+    UiServices* m_ui;
+};
+
+// A file the user cannot change: no write permission bit at all (the read-only mark of
+// file managers), or none that applies to this user.
+bool IsReadOnly(const struct stat& st, const std::string& path) {
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+           ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
+}
+
+// The title cut before its first ':', '/' or '\\', as a file name proposal starts.
+std::string ProposalFromTitle(const std::string& title) {
+    return title.substr(0, title.find_first_of(":/\\"));
 }
 
 }  // namespace
@@ -55,11 +107,100 @@ void Document::SetPathName(const std::string& path, bool addToMru) {
     }
 }
 
-bool Document::OnOpenDocument(const std::string& /*path*/) {
-    if (WinApp* app = GetApp()) {
-        app->DoMessageBox(std::string(res::LoadString(AFX_IDP_FAILED_TO_OPEN_DOC)));
+bool Document::OnOpenDocument(const std::string& path) {
+    std::unique_ptr<File> file;
+    try {
+        file = GetFile(path, FileAccess::read);
+    } catch (...) {
+        ReportSaveLoadException(path, std::current_exception(), false, AFX_IDP_FAILED_TO_OPEN_DOC);
+        return false;
     }
-    return false;
+    DeleteContents();
+    // Stays set if reading fails, which tells the caller that the content may be half read.
+    SetModifiedFlag(true);
+    try {
+        Archive archive(*file, Archive::Mode::load);
+        const BusyCursor wait(GetApp());
+        if (file->GetLength() != 0) {
+            Serialize(archive);
+        }
+        archive.Close();
+        ReleaseFile(*file, false);
+    } catch (...) {
+        ReleaseFile(*file, true);
+        DeleteContents();
+        ReportSaveLoadException(path, std::current_exception(), false, AFX_IDP_FAILED_TO_OPEN_DOC);
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool Document::OnSaveDocument(const std::string& path) {
+    m_wroteTargetDirectly = false;
+    std::unique_ptr<File> file;
+    try {
+        file = GetFile(path, FileAccess::write);
+    } catch (...) {
+        ReportSaveLoadException(path, std::current_exception(), true, AFX_IDP_INVALID_FILENAME);
+        return false;
+    }
+    try {
+        Archive archive(*file, Archive::Mode::store);
+        const BusyCursor wait(GetApp());
+        Serialize(archive);
+        archive.Close();
+        ReleaseFile(*file, false);
+    } catch (...) {
+        ReleaseFile(*file, true);
+        ReportSaveLoadException(path, std::current_exception(), true, AFX_IDP_FAILED_TO_SAVE_DOC);
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+std::unique_ptr<File> Document::GetFile(const std::string& path, FileAccess access) {
+    if (access == FileAccess::read) {
+        return std::make_unique<ReadingFile>(path);
+    }
+    auto file = std::make_unique<ReplacingFile>(path);
+    m_wroteTargetDirectly = file->IsWritingDirectly();
+    return file;
+}
+
+void Document::ReleaseFile(File& file, bool abort) {
+    if (abort) {
+        file.Abort();
+    } else {
+        file.Close();
+    }
+}
+
+void Document::ReportSaveLoadException(const std::string& path, const std::exception_ptr& error,
+                                       bool /*saving*/, unsigned defaultId) {
+    std::string text;
+    try {
+        if (error) {
+            std::rethrow_exception(error);
+        }
+        text = res::LoadString(defaultId);
+    } catch (const UserException&) {
+        return;
+    } catch (const ArchiveException& failure) {
+        bool format = false;
+        for (const ArchiveException::Cause cause : kFormatCauses) {
+            format = format || failure.GetCause() == cause;
+        }
+        text = res::LoadString(format ? AFX_IDP_FAILED_INVALID_FORMAT : defaultId);
+    } catch (const FileException& failure) {
+        text = FileErrorMessage(failure, path);
+    } catch (...) {
+        text = res::LoadString(defaultId);
+    }
+    if (WinApp* app = GetApp()) {
+        app->DoMessageBox(text, UiServices::Buttons::ok, UiServices::Icon::exclamation);
+    }
 }
 
 bool Document::SaveModified() {
@@ -88,14 +229,58 @@ bool Document::SaveModified() {
 }
 
 bool Document::DoFileSave() {
-    return DoSave(m_pathName.empty() ? std::nullopt : std::optional<std::string>(m_pathName));
+    struct stat st {};
+    if (m_pathName.empty() || ::stat(m_pathName.c_str(), &st) != 0 || IsReadOnly(st, m_pathName)) {
+        return DoSave(std::nullopt);
+    }
+    return DoSave(m_pathName);
 }
 
-bool Document::DoSave(const std::optional<std::string>& /*path*/, bool /*replace*/) {
-    if (WinApp* app = GetApp()) {
-        app->DoMessageBox(std::string(res::LoadString(AFX_IDP_FAILED_TO_SAVE_DOC)));
+bool Document::DoSave(const std::optional<std::string>& path, bool replace) {
+    WinApp* app = GetApp();
+    std::string target;
+    if (path) {
+        target = *path;
+    } else {
+        if (app == nullptr) {
+            return false;  // nobody to ask for a name
+        }
+        std::string proposal = m_pathName;
+        if (proposal.empty()) {
+            proposal = ProposalFromTitle(m_title);
+            if (m_docTemplate != nullptr) {
+                const std::string extensions =
+                    m_docTemplate->GetDocString(SingleDocTemplate::filterExt);
+                proposal += extensions.substr(0, extensions.find(';'));
+            }
+        }
+        const auto chosen =
+            app->DoPromptFileName(proposal, AFX_IDS_SAVEFILE, UiServices::pathMustExist, false);
+        if (!chosen) {
+            return false;
+        }
+        target = *chosen;
     }
-    return false;
+    const BusyCursor wait(app);
+    if (!OnSaveDocument(target)) {
+        // A name chosen just now that was written directly holds a partial map of ours;
+        // through the temporary file, the file there is still the user's own.
+        if (!path && m_wroteTargetDirectly) {
+            ::unlink(target.c_str());
+        }
+        return false;
+    }
+    if (replace) {
+        SetPathName(target, true);
+    }
+    return true;
+}
+
+void Document::UpdateAllViews() {
+    Frame* frame = m_docTemplate != nullptr ? m_docTemplate->GetFrame() : nullptr;
+    if (frame != nullptr) {
+        frame->UpdateAllViews();
+    }
 }
 
 bool Document::OnCmdMsg(CommandId id, CmdMsg kind, CmdUI* ui) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -8,6 +10,7 @@
 namespace fw {
 
 class Archive;
+class File;
 class SingleDocTemplate;
 class WinApp;
 
@@ -33,19 +36,39 @@ class Document : public CmdTarget {
     // clear modified flag. Returns false when the document could not be made new.
     virtual bool OnNewDocument();
 
-    // Reads the file at `path` into the document and reports its own failures; false when
-    // nothing usable was read. The base reads nothing: it says that the document could not
-    // be opened and leaves the modified flag as it is.
+    // Reads the map from the file at `path`: the file is opened for reading, the content
+    // deleted, the modified flag set, and Serialize runs on a loading archive unless the file
+    // is empty; then the flag is cleared. Every failure is reported here. False when
+    // nothing was read; the flag is still set then if reading had begun.
     virtual bool OnOpenDocument(const std::string& path);
+    // Writes the document to the file at `path` through a storing archive and clears the
+    // modified flag. Every failure is reported here; the document is unchanged then.
+    virtual bool OnSaveDocument(const std::string& path);
+
+    enum class FileAccess { read, write };
+    // Opens the file: for reading with a shared lock, for writing through a temporary file
+    // that replaces the target on release. Raises FileException.
+    virtual std::unique_ptr<File> GetFile(const std::string& path, FileAccess access);
+    // Closes the file, which commits what was written; with `abort`, closes it without
+    // committing (never raises then).
+    virtual void ReleaseFile(File& file, bool abort);
+    // Shows the one message for a failed read or write: nothing for a user exception, the
+    // format message for a malformed file, the file-error text with the full path for a
+    // file failure, the message `defaultId` otherwise; OK, exclamation icon.
+    virtual void ReportSaveLoadException(const std::string& path, const std::exception_ptr& error,
+                                         bool saving, unsigned defaultId);
 
     // The save-changes prompt: true when the caller may go on (not modified, saved, or the
     // user chose not to save), false when it abandons its action (Cancel, or the save did
     // not happen).
     virtual bool SaveModified();
-    // Save: the file of the path name, or Save As when there is none. True once saved.
+    // Save: to the file of the path name, or Save As proposing it when there is none, the
+    // file is read-only or its attributes cannot be read. True once saved.
     virtual bool DoFileSave();
-    // Saves to `path`, or with none asks for one first. True once saved. The base cannot
-    // write: it says that the document could not be saved.
+    // Saves to `path`, or with none asks for one in the Save As dialog first (proposing the
+    // path name, or the title with the template's extension). True once saved, with the
+    // path name, title and recent list following the file. A failed save to a name chosen
+    // in the dialog deletes what it wrote there only when it wrote the target directly.
     virtual bool DoSave(const std::optional<std::string>& path, bool replace = true);
 
     // The full path of the file the document was read from or saved to; empty if none.
@@ -65,6 +88,9 @@ class Document : public CmdTarget {
     // message of the document goes through it.
     WinApp* GetApp() const noexcept;
 
+    // Repaints every view of the document as a whole.
+    void UpdateAllViews();
+
     // The document's own commands (Save, Save As, Close), then the template's.
     bool OnCmdMsg(CommandId id, CmdMsg kind, CmdUI* ui) override;
 
@@ -77,6 +103,7 @@ class Document : public CmdTarget {
     std::string m_pathName;
     std::string m_title;
     bool m_modified = false;
+    bool m_wroteTargetDirectly = false;  // the last write truncated the target itself
 };
 
 }  // namespace fw

@@ -21,6 +21,12 @@ class File {
     virtual std::uint64_t GetLength() const = 0;
     // The full path that messages name; empty for a file that has none.
     virtual const std::string& GetFilePath() const = 0;
+
+    // Ends the use of the file; a file being written makes what was written its content
+    // (or raises, and the caller aborts).
+    virtual void Close() {}
+    // Ends the use of the file after a failure, without committing anything; never raises.
+    virtual void Abort() noexcept {}
 };
 
 }  // namespace fw

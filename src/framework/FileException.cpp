@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "PathName.h"
+
 namespace fw {
 
 namespace {
@@ -15,7 +17,8 @@ struct ErrnoCause {
     FileException::Cause cause;
 };
 
-// ENOENT is absent: it depends on whether the folder exists.
+// ENOENT is absent: it depends on whether the folder exists. EWOULDBLOCK is what a
+// non-blocking advisory lock meets when another holder keeps a conflicting lock.
 constexpr std::array kErrnoCauses{
     ErrnoCause{ENOTDIR, FileException::badPath},
     ErrnoCause{ENAMETOOLONG, FileException::badPath},
@@ -35,12 +38,8 @@ constexpr std::array kErrnoCauses{
 };
 
 bool FolderOfPathMissing(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        return false;
-    }
-    const std::string folder = slash == 0 ? std::string("/") : path.substr(0, slash);
     struct stat st {};
+    const std::string folder = FolderOf(path);
     return ::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode);
 }
 
@@ -65,8 +64,8 @@ FileException::Cause FileException::CauseFromErrno(int osError, bool folderMissi
 }
 
 FileException FileException::FromErrno(int osError, const std::string& fileName, bool reading) {
-    // A file being read is "not found" even when its folder is gone; a file being created
-    // can only be missing its folder.
+    // A file being read is missing itself unless its folder is gone too; a file being
+    // written is created when absent, so only its folder can be missing.
     const bool folderMissing = !reading || FolderOfPathMissing(fileName);
     return FileException(CauseFromErrno(osError, folderMissing), osError, fileName);
 }

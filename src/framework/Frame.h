@@ -27,6 +27,10 @@ class Frame : public CmdTarget {
     virtual void PostClose() = 0;
     // Shows the window as start-up asks; `show` false hides it.
     virtual void ShowWindow(bool show) = 0;
+    // Brings the window to the top: restored if minimised, raised and activated.
+    virtual void ActivateFrame() = 0;
+    // Repaints every view of the frame as a whole.
+    virtual void UpdateAllViews() = 0;
 };
 
 }  // namespace fw

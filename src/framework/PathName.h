@@ -10,4 +10,16 @@ namespace fw {
 // folder cannot be read or the path is empty.
 std::optional<std::string> MakeAbsolutePath(const std::string& path);
 
+// The file that `path` leads to when its last component is a symbolic link, followed
+// through every link in turn (a dangling one too); `path` itself when it is no link. The
+// result is absolute and normalised either way.
+std::string ResolveLinks(const std::string& path);
+
+// The folder part of `path`: "/" for a file in the root, "." for a bare name.
+std::string FolderOf(const std::string& path);
+
+// Whether two paths name the same file: the same device and inode when both exist,
+// otherwise the same normalised absolute path. Letter case always counts.
+bool IsSameFile(const std::string& first, const std::string& second);
+
 }  // namespace fw

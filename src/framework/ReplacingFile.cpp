@@ -1,94 +1,81 @@
 #include "ReplacingFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <random>
 #include <utility>
 
 #include "FileException.h"
+#include "PathName.h"
 
 namespace fw {
 
 namespace {
 
-constexpr int kMaxLinkDepth = 40;
 constexpr int kTemporaryNameAttempts = 100;
 
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-// Follows symbolic links, dangling ones too, so that the file they lead to is replaced
-// and not the link itself.
-std::string FollowLinks(std::string path) {
-    for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            return path;
-        }
-        std::array<char, 4096> buffer{};
-        const ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
-        if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size()) {
-            return path;
-        }
-        std::string link(buffer.data(), static_cast<std::size_t>(n));
-        if (link.front() != '/') {
-            link.insert(0, FolderOf(path) + '/');
-        }
-        path = std::move(link);
-    }
-    return path;
-}
-
-std::string RandomSuffix() {
+// Drawn from the system's source each time: a generator's state would be copied into
+// every forked child, and children would then race for the same names.
+std::string RandomSuffix(std::random_device& source) {
     static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    static std::mt19937_64 engine{std::random_device{}()};
     std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet - 2);
     std::string suffix(10, '0');
     for (char& c : suffix) {
-        c = kAlphabet[pick(engine)];
+        c = kAlphabet[pick(source)];
     }
     return suffix;
 }
 
-void CloseQuietly(int fd) {
+// Closes a descriptor that may hold the exclusive lock. Unlocked explicitly: a forked child
+// may share the open file description, and the lock would otherwise last as long as its
+// copy of the descriptor.
+void UnlockAndClose(int fd) {
     if (fd >= 0) {
+        ::flock(fd, LOCK_UN);
         ::close(fd);
     }
+}
+
+// Only regular files are documents. Anything else is refused like a file the user may not
+// write; a folder says so in its error code.
+int NotRegularError(mode_t mode) {
+    return S_ISDIR(mode) ? EISDIR : EACCES;
+}
+
+// EWOULDBLOCK when another holder keeps a lock on the file; 0 when the lock is taken or
+// when the file system keeps no advisory locks (ENOLCK, EOPNOTSUPP, EINVAL), which leaves
+// the file unlocked rather than unwritable.
+int LockExclusively(int fd) {
+    int locked = 0;
+    do {
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    return locked != 0 && errno == EWOULDBLOCK ? EWOULDBLOCK : 0;
 }
 
 }  // namespace
 
 ReplacingFile::ReplacingFile(std::string targetPath)
-    : m_path(std::move(targetPath)), m_target(FollowLinks(m_path)) {
+    : m_path(std::move(targetPath)), m_target(ResolveLinks(m_path)) {
     if (m_path.empty()) {
         Fail(ENOENT);
     }
+    // The destructor does not run for a constructor that raises: release what was taken.
+    try {
+        Open();
+    } catch (...) {
+        ReplacingFile::Abort();
+        throw;
+    }
+}
+
+void ReplacingFile::Open() {
     struct stat st {};
-    const bool exists = ::stat(m_target.c_str(), &st) == 0;
-    if (!exists && errno != ENOENT) {
-        Fail(errno);
-    }
-    if (exists) {
-        if (S_ISDIR(st.st_mode)) {
-            Fail(EISDIR);
-        }
-        if (!S_ISREG(st.st_mode)) {
-            Fail(EINVAL);
-        }
-        // Renaming would replace a file that the user may not write; refuse as opening it would.
-        if (::faccessat(AT_FDCWD, m_target.c_str(), W_OK, AT_EACCESS) != 0) {
-            Fail(errno);
-        }
-    }
+    const bool exists = OpenExistingTarget(st);
     OpenTemporary(FolderOf(m_target));
     if (m_fd < 0) {
         OpenDirect();
@@ -106,9 +93,50 @@ ReplacingFile::ReplacingFile(std::string targetPath)
     }
 }
 
+bool ReplacingFile::OpenExistingTarget(struct ::stat& st) {
+    // Non-blocking, so that a FIFO or device is seen for what it is without waiting for a
+    // peer; a file the user may write but not read is still opened to be locked.
+    constexpr int kFlags = O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    int fd = ::open(m_target.c_str(), O_RDONLY | kFlags);
+    if (fd < 0 && errno == EACCES) {
+        fd = ::open(m_target.c_str(), O_WRONLY | kFlags);
+    }
+    if (fd < 0) {
+        const int openError = errno;
+        if (::stat(m_target.c_str(), &st) != 0) {
+            if (errno == ENOENT) {
+                return false;  // a new file; a missing folder shows when it is created
+            }
+            Fail(openError);
+        }
+        // A socket cannot be opened at all (ENXIO): refuse it as what it is, not a file.
+        Fail(S_ISREG(st.st_mode) ? openError : NotRegularError(st.st_mode));
+    }
+    m_lockFd = fd;
+    if (::fstat(fd, &st) != 0) {
+        Fail(errno);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        Fail(NotRegularError(st.st_mode));
+    }
+    // Without any write permission bit the file is read-only for everybody, the privileged
+    // writer included, who would otherwise pass every check below.
+    if ((st.st_mode & 0222) == 0) {
+        Fail(EACCES);
+    }
+    // Renaming would replace a file that the user may not write; refuse as opening it would.
+    if (::faccessat(AT_FDCWD, m_target.c_str(), W_OK, AT_EACCESS) != 0) {
+        Fail(errno);
+    }
+    if (const int lockError = LockExclusively(fd)) {
+        Fail(lockError);
+    }
+    return true;
+}
+
 ReplacingFile::~ReplacingFile() {
     if (!m_committed) {
-        Abort();
+        ReplacingFile::Abort();
     }
 }
 
@@ -117,8 +145,9 @@ void ReplacingFile::Fail(int osError) const {
 }
 
 void ReplacingFile::OpenTemporary(const std::string& folder) {
+    std::random_device source;
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-        std::string name = folder + "/.tarnwell-" + RandomSuffix() + ".tmp";
+        std::string name = folder + "/.tarnwell-" + RandomSuffix(source) + ".tmp";
         m_fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_fd >= 0) {
             m_tempPath = std::move(name);
@@ -136,17 +165,29 @@ void ReplacingFile::OpenTemporary(const std::string& folder) {
 
 void ReplacingFile::OpenDirect() {
     // Non-blocking, so that a special file that took the target's place meanwhile cannot
-    // stall the program; its type is checked once it is open.
-    m_fd = ::open(m_target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+    // stall the program; not truncated before its type is checked and it is locked.
+    m_fd = ::open(m_target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
     if (m_fd < 0) {
         Fail(errno);
     }
     struct stat st {};
-    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        CloseQuietly(std::exchange(m_fd, -1));
-        Fail(EINVAL);
+    if (::fstat(m_fd, &st) != 0) {
+        Fail(errno);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        Fail(NotRegularError(st.st_mode));
     }
     ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+    // The lock passes from the descriptor that checked the target to this one: two open
+    // descriptions of one file conflict even within one process. Whoever takes it in
+    // between makes this a sharing violation before anything is truncated.
+    UnlockAndClose(std::exchange(m_lockFd, -1));
+    if (const int lockError = LockExclusively(m_fd)) {
+        Fail(lockError);
+    }
+    if (::ftruncate(m_fd, 0) != 0) {
+        Fail(errno);
+    }
 }
 
 std::size_t ReplacingFile::Read(void* buffer, std::size_t count) {
@@ -188,6 +229,8 @@ void ReplacingFile::Commit() {
     if (::fsync(m_fd) != 0) {
         Fail(errno);
     }
+    // A target written directly holds its own lock; a temporary file holds none.
+    ::flock(m_fd, LOCK_UN);
     // close() reports late write errors of some file systems; the descriptor is gone either way.
     if (::close(std::exchange(m_fd, -1)) != 0) {
         Fail(errno);
@@ -205,10 +248,12 @@ void ReplacingFile::Commit() {
         }
     }
     m_committed = true;
+    UnlockAndClose(std::exchange(m_lockFd, -1));
 }
 
 void ReplacingFile::Abort() noexcept {
-    CloseQuietly(std::exchange(m_fd, -1));
+    UnlockAndClose(std::exchange(m_fd, -1));
+    UnlockAndClose(std::exchange(m_lockFd, -1));
     if (!m_committed && !m_tempPath.empty()) {
         ::unlink(m_tempPath.c_str());
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <string>
 
@@ -12,9 +14,15 @@ namespace fw {
 // the target's place in one rename on Commit. Only where the folder admits no new file
 // (no write permission on it) is the target itself truncated and written.
 //
+// An existing target is held under an exclusive advisory lock (flock) from the start until
+// the file is committed or aborted; a lock that another holder keeps is a sharing violation
+// and leaves the target untouched. A target without any write permission bit (read-only)
+// or one the user may not write is refused as access denied.
+//
 // A target that is a symbolic link is written through to the file it points at; the link
-// stays. Only regular files are written. Every failure raises FileException naming the
-// target path as given.
+// stays. Only regular files are written: folders, FIFOs, sockets and devices are refused
+// at once, without blocking. Every failure raises FileException naming the target path as
+// given.
 class ReplacingFile : public File {
   public:
     explicit ReplacingFile(std::string targetPath);
@@ -26,16 +34,21 @@ class ReplacingFile : public File {
     const std::string& GetFilePath() const override { return m_path; }
 
     // Makes the bytes written the target's content: the data reaches the disk, then the
-    // temporary file is renamed over the target. On failure the caller aborts.
+    // temporary file is renamed over the target and the folder synced. On failure the
+    // caller aborts.
     void Commit();
+    void Close() override { Commit(); }
     // Closes without committing: a temporary file is deleted and the target keeps its
     // former content; a target written directly keeps what had been written to it.
-    void Abort() noexcept;
+    void Abort() noexcept override;
 
     bool IsWritingDirectly() const noexcept { return m_tempPath.empty(); }
 
   private:
     [[noreturn]] void Fail(int osError) const;
+    void Open();
+    // Opens, checks and locks the target when it exists; false when there is none yet.
+    bool OpenExistingTarget(struct ::stat& st);
     void OpenTemporary(const std::string& folder);
     void OpenDirect();
 
@@ -43,6 +56,7 @@ class ReplacingFile : public File {
     std::string m_target;    // the path with symbolic links followed
     std::string m_tempPath;  // empty while writing the target directly
     int m_fd = -1;
+    int m_lockFd = -1;  // the existing target, held under the exclusive lock
     bool m_committed = false;
 };
 

@@ -172,11 +172,26 @@ Document* WinApp::OpenDocumentFile(const std::string& path) {
     if (m_template == nullptr) {
         return nullptr;
     }
-    const std::optional<std::string> absolute = MakeAbsolutePath(Unquote(path));
+    std::optional<std::string> absolute = MakeAbsolutePath(Unquote(path));
     if (!absolute) {
         return nullptr;
     }
+    if (m_mainWnd != nullptr) {
+        // A link stands for the file it leads to, as a desktop shortcut does.
+        absolute = ResolveLinks(*absolute);
+    }
+    if (m_template->MatchDocType(*absolute) == SingleDocTemplate::Confidence::yesAlreadyOpen) {
+        if (m_mainWnd != nullptr) {
+            m_mainWnd->ActivateFrame();
+        }
+        return m_template->GetDocument();
+    }
     return m_template->OpenDocumentFile(*absolute, true);
+}
+
+bool WinApp::SaveAllModified() {
+    Document* document = m_template != nullptr ? m_template->GetDocument() : nullptr;
+    return document == nullptr || document->SaveModified();
 }
 
 std::optional<std::string> WinApp::DoPromptFileName(const std::string& initialName,

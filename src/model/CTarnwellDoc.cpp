@@ -36,6 +36,10 @@ bool CTarnwellDoc::OnNewDocument() {
     return true;
 }
 
+void CTarnwellDoc::DeleteContents() {
+    m_map.fill(false);
+}
+
 void CTarnwellDoc::Serialize(fw::Archive& archive) {
     if (archive.IsStoring()) {
         for (const bool cell : m_map) {

@@ -28,6 +28,9 @@ class CTarnwellDoc : public fw::Document {
 
     // The base's new document, then every cell clear.
     bool OnNewDocument() override;
+    // Every cell clear: so a map opened from an empty file, which is not read at all, is a
+    // clear map and not what was on screen before.
+    void DeleteContents() override;
 
     // Storing writes 0x01 for a set cell and 0x00 for a clear one, 900 bytes in index order.
     // Loading reads 900 bytes, any non-zero byte a set cell, and ignores what follows; a

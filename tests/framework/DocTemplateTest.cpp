@@ -24,8 +24,7 @@ using testsupport::ScriptedDocument;
 using testsupport::TestApp;
 
 constexpr const char* kAskUntitled = "無題 への変更を保存しますか?";
-constexpr const char* kOpenFailed = "ドキュメントを開くことに失敗しました。";
-constexpr const char* kSaveFailed = "ドキュメントの保存に失敗しました。";
+constexpr const char* kBadPath = "/maps/a.twl には無効なパスが含まれています。";
 constexpr const char* kCreateFailed = "空のドキュメントの作成に失敗しました。";
 
 class DocTemplateTest : public testing::Test {
@@ -108,8 +107,8 @@ TEST_F(DocTemplateTest, NewOnAModifiedDocumentAsksFirst) {
     const AskCase cases[] = {
         {UiServices::Answer::cancel, false, {kAskUntitled}},
         {UiServices::Answer::no, true, {kAskUntitled}},
-        // Saving cannot happen yet, which abandons the New as a failed save does.
-        {UiServices::Answer::yes, false, {kAskUntitled, kSaveFailed}},
+        // The Save As dialog of the new map is cancelled, which abandons the New.
+        {UiServices::Answer::yes, false, {kAskUntitled}},
     };
     fw::Document* doc = New();
     ASSERT_NE(doc, nullptr);
@@ -167,7 +166,7 @@ TEST(DocTemplate, AFailedFirstOpenClosesFrameAndDocument) {
     EXPECT_TRUE(ui.m_boxes.empty()) << "the scripted document reports nothing itself";
 }
 
-TEST(DocTemplate, TheBaseOpenReportsAndLeavesTheDocumentAsItWas) {
+TEST(DocTemplate, AFileThatCannotBeOpenedLeavesTheDocumentAsItWas) {
     FakeUiServices baseUi;
     TestApp baseApp(baseUi);
     baseApp.AddTemplate([] { return std::make_unique<testsupport::EmptyDocument>(); });
@@ -177,12 +176,12 @@ TEST(DocTemplate, TheBaseOpenReportsAndLeavesTheDocumentAsItWas) {
     baseUi.m_boxAnswers = {UiServices::Answer::no};
 
     EXPECT_EQ(baseApp.GetDocTemplate()->OpenDocumentFile("/maps/a.twl", true), nullptr);
-    EXPECT_EQ(baseUi.BoxTexts(), (std::vector<std::string>{kAskUntitled, kOpenFailed}));
+    EXPECT_EQ(baseUi.BoxTexts(), (std::vector<std::string>{kAskUntitled, kBadPath}));
     EXPECT_EQ(baseUi.m_boxes[1].icon, UiServices::Icon::exclamation);
     EXPECT_TRUE(doc->IsModified()) << "the flag is restored";
     EXPECT_EQ(doc->GetTitle(), "無題");
     EXPECT_EQ(baseApp.Frame()->m_initialUpdates.size(), 1U);
-    EXPECT_EQ(baseUi.m_waitBegins, 1);
+    EXPECT_GE(baseUi.m_waitBegins, 1);
     EXPECT_EQ(baseUi.m_waitDepth, 0);
 }
 
@@ -217,7 +216,8 @@ TEST_F(DocTemplateTest, TheDocumentAnswersSaveSaveAsAndClose) {
     FakeFrame& frame = *app.Frame();
     frame.SendCommand(ID_FILE_SAVE);
     frame.SendCommand(ID_FILE_SAVE_AS);
-    EXPECT_EQ(ui.BoxTexts(), (std::vector<std::string>{kSaveFailed, kSaveFailed}));
+    EXPECT_EQ(ui.m_dialogs.size(), 2U) << "a new map is saved as a name asked for";
+    EXPECT_TRUE(ui.m_boxes.empty());
     EXPECT_EQ(frame.m_closeRequests, 0);
     frame.SendCommand(ID_FILE_CLOSE);
     EXPECT_EQ(frame.m_closeRequests, 1);

@@ -1,11 +1,20 @@
 #include "framework/ReplacingFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "framework/FileException.h"
 #include "support/TempDir.h"
@@ -15,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using fw::FileException;
 using fw::ReplacingFile;
+using testsupport::HeldLock;
 using testsupport::ReadText;
 using testsupport::TempDir;
 using testsupport::WriteText;
@@ -115,49 +125,165 @@ TEST(ReplacingFile, ASymbolicLinkIsWrittenThroughAndStays) {
     EXPECT_EQ(ReadText(dir.File("real/later.twl")), "made through a dangling link");
 }
 
+// Binds a Unix socket to `path`; its name stays in the folder after it is closed.
+int BindSocket(const std::string& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (fd < 0 || path.size() >= sizeof address.sun_path) {
+        throw std::runtime_error("cannot make a socket at " + path);
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        throw std::runtime_error("cannot bind a socket at " + path);
+    }
+    return fd;
+}
+
 TEST(ReplacingFile, TargetsThatCannotBeWrittenRaiseTheirCause) {
+    ::alarm(20);  // a FIFO waiting for a reader would end the program instead of hanging
     const TempDir dir;
     fs::create_directory(dir.Path() / "folder");
     ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0666), 0);
-    // A FIFO must be refused at once: opening it for writing would wait for a reader.
-    EXPECT_EQ(CauseOfOpening(dir.File("folder")), FileException::accessDenied);
-    EXPECT_EQ(CauseOfOpening(dir.File("fifo")), FileException::genericException);
-    EXPECT_EQ(CauseOfOpening(dir.File("missing/maze.twl")), FileException::badPath);
-    EXPECT_EQ(CauseOfOpening(dir.File("fifo/maze.twl")), FileException::badPath);
+    ::close(BindSocket(dir.File("socket")));
+    fs::create_symlink("fifo", dir.Path() / "link-to-fifo");
+
+    struct Case {
+        std::string path;
+        FileException::Cause cause;
+    };
+    std::vector<Case> cases = {
+        {dir.File("folder"), FileException::accessDenied},
+        {dir.File("fifo"), FileException::accessDenied},
+        {dir.File("link-to-fifo"), FileException::accessDenied},
+        {dir.File("socket"), FileException::accessDenied},
+        {dir.File("missing/maze.twl"), FileException::badPath},
+        {dir.File("fifo/maze.twl"), FileException::badPath},
+        {"", FileException::badPath},
+    };
+    // A node of the null device inside the test's folder: a fault can then replace only
+    // that node, never the system's own.
+    if (::mknod(dir.File("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+        cases.push_back({dir.File("null"), FileException::accessDenied});
+    } else {
+        std::cout << "no device case: cannot make a device node here\n";
+    }
+    const std::vector<std::string> before = dir.Entries();
+    for (const auto& c : cases) {
+        EXPECT_EQ(CauseOfOpening(c.path), c.cause) << c.path;
+    }
+    EXPECT_EQ(dir.Entries(), before) << "nothing made, nothing replaced";
     EXPECT_TRUE(fs::is_fifo(dir.Path() / "fifo"));
+    EXPECT_TRUE(fs::is_directory(dir.Path() / "folder"));
+    ::alarm(0);
+}
+
+TEST(ReplacingFile, ALockThatAnotherHolderKeepsIsASharingViolation) {
+    const TempDir dir;
+    const std::string target = dir.File("maze.twl");
+    WriteText(target, "earlier");
+    for (const int operation : {LOCK_SH, LOCK_EX}) {
+        const HeldLock other(target, operation);
+        EXPECT_EQ(CauseOfOpening(target), FileException::sharingViolation) << operation;
+        EXPECT_EQ(ReadText(target), "earlier");
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{"maze.twl"}) << "no temporary file";
+    }
+}
+
+TEST(ReplacingFile, TheTargetStaysLockedUntilCommitOrAbort) {
+    const TempDir dir;
+    const std::string target = dir.File("maze.twl");
+    WriteText(target, "earlier");
+
+    using End = void (*)(std::unique_ptr<ReplacingFile>&);
+    const End ends[] = {
+        [](std::unique_ptr<ReplacingFile>& file) { file->Commit(); },
+        [](std::unique_ptr<ReplacingFile>& file) { file->Abort(); },
+        [](std::unique_ptr<ReplacingFile>& file) { file.reset(); },
+    };
+    for (std::size_t i = 0; i < std::size(ends); ++i) {
+        auto file = std::make_unique<ReplacingFile>(target);
+        file->Write("new", 3);
+        EXPECT_THROW(HeldLock(target, LOCK_SH), std::runtime_error) << i;
+        EXPECT_EQ(CauseOfOpening(target), FileException::sharingViolation) << i;
+        ends[i](file);
+        EXPECT_NO_THROW(HeldLock(target, LOCK_SH)) << i;
+    }
+    EXPECT_EQ(ReadText(target), "new");
+}
+
+TEST(ReplacingFile, AReadOnlyFileIsRefusedEvenToAPrivilegedWriter) {
+    const TempDir dir;
+    const std::string target = dir.File("read-only.twl");
+    WriteText(target, "keep");
+    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+    fs::create_symlink("read-only.twl", dir.Path() / "link.twl");
+    EXPECT_EQ(CauseOfOpening(target), FileException::accessDenied);
+    EXPECT_EQ(CauseOfOpening(dir.File("link.twl")), FileException::accessDenied);
+    EXPECT_EQ(ReadText(target), "keep");
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"link.twl", "read-only.twl"}));
 }
 
 // Permission checks do not apply to root, so these run as an unprivileged user.
 TEST(ReplacingFile, PermissionsDecideBetweenRefusalAndDirectWriting) {
     const TempDir dir;
-    const std::string readOnly = dir.File("read-only.twl");
-    const std::string writable = dir.File("writable.twl");
+    std::string reason;
+    if (!testsupport::CanRunUnprivileged(dir.Path(), reason)) {
+        GTEST_SKIP() << reason;
+    }
+    fs::create_directory(dir.Path() / "closed");
+    const std::string readOnly = dir.File("closed/read-only.twl");
+    const std::string writable = dir.File("closed/writable.twl");
+    const std::string locked = dir.File("closed/locked.twl");
+    const std::string writeOnly = dir.File("write-only.twl");
     WriteText(readOnly, "read-only");
     WriteText(writable, "writable");
+    WriteText(locked, "locked");
+    WriteText(writeOnly, "write-only");
     ::chmod(readOnly.c_str(), 0444);
     ::chmod(writable.c_str(), 0666);
-    ::chmod(dir.Path().c_str(), 0555);
+    ::chmod(locked.c_str(), 0666);
+    ::chmod(writeOnly.c_str(), 0222);
+    ::chmod(dir.File("closed").c_str(), 0555);
+    const HeldLock other(locked, LOCK_SH);
 
     const int status = testsupport::RunInChild(
         [&] {
             if (CauseOfOpening(readOnly) != FileException::accessDenied) {
                 return 1;
             }
-            if (CauseOfOpening(dir.File("new.twl")) != FileException::accessDenied) {
+            if (CauseOfOpening(dir.File("closed/new.twl")) != FileException::accessDenied) {
                 return 2;
             }
-            ReplacingFile file(writable);
-            if (!file.IsWritingDirectly()) {
+            // Written directly, but only once locked: the other holder keeps it whole.
+            if (CauseOfOpening(locked) != FileException::sharingViolation) {
                 return 3;
             }
-            file.Write("direct", 6);
-            file.Commit();
+            ReplacingFile direct(writable);
+            if (!direct.IsWritingDirectly()) {
+                return 4;
+            }
+            direct.Write("direct", 6);
+            direct.Commit();
+            // Not readable, but writable, in a folder that takes the temporary file.
+            ReplacingFile replacing(writeOnly);
+            if (replacing.IsWritingDirectly()) {
+                return 5;
+            }
+            replacing.Write("replaced", 8);
+            replacing.Commit();
             return 0;
         },
         true);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(ReadText(readOnly), "read-only");
     EXPECT_EQ(ReadText(writable), "direct");
+    EXPECT_EQ(ReadText(locked), "locked");
+    EXPECT_EQ(ReadText(writeOnly), "replaced");
+    EXPECT_EQ(ModeOf(writeOnly), 0222u);
+    ::chmod(dir.File("closed").c_str(), 0755);
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"closed", "write-only.twl"}));
 }
 
 }  // namespace

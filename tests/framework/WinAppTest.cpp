@@ -275,11 +275,11 @@ TEST_F(WinAppTest, ARecentEntryThatDoesNotOpenLeavesTheList) {
     EXPECT_EQ(list[0], "/maps/gone.twl");
     EXPECT_EQ(list[1], "");
     script.succeed = true;
-    frame.SendCommand(ID_FILE_MRU_FILE1);
-    EXPECT_EQ(script.opened.back(), "/maps/gone.twl");
+    frame.SendCommand(ID_FILE_MRU_FILE1);  // the open file: not read again, the entry kept
+    EXPECT_EQ(script.opened.size(), 3U);
     EXPECT_EQ(list[0], "/maps/gone.twl");
     frame.SendCommand(ID_FILE_MRU_FILE1 + 3);  // no entry there: nothing happens
-    EXPECT_EQ(script.opened.size(), 4U);
+    EXPECT_EQ(script.opened.size(), 3U);
 }
 
 TEST_F(WinAppTest, TheFirstRecentItemIsEnabledOnlyWithAnEntry) {

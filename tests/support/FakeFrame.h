@@ -38,6 +38,8 @@ class FakeFrame : public fw::Frame {
     void SendCommand(fw::CommandId id) override;
     void PostClose() override;
     void ShowWindow(bool show) override;
+    void ActivateFrame() override { ++m_activations; }
+    void UpdateAllViews() override { ++m_viewUpdates; }
 
     bool OnCmdMsg(fw::CommandId id, fw::CmdMsg kind, fw::CmdUI* ui) override;
 
@@ -55,6 +57,8 @@ class FakeFrame : public fw::Frame {
     bool m_visible = false;
     std::vector<fw::CommandId> m_sentCommands;
     int m_closeRequests = 0;
+    int m_activations = 0;  // ActivateFrame calls outside an initial update
+    int m_viewUpdates = 0;
     std::function<void()> m_onClose;    // runs on PostClose
     std::function<void()> m_onDestroy;  // runs in the destructor
 };

@@ -1,6 +1,8 @@
 #include "TempDir.h"
 
+#include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,6 +91,46 @@ int RunInChild(const std::function<int()>& body, bool unprivileged) {
         return -1;
     }
     return WEXITSTATUS(status);
+}
+
+bool CanRunUnprivileged(const fs::path& folder, std::string& reason) {
+    const int status = RunInChild(
+        [&] {
+            if (::geteuid() == 0) {
+                return 1;
+            }
+            return ::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : 2;
+        },
+        true);
+    switch (status) {
+        case 0:
+            return true;
+        case 2:
+            reason = "the unprivileged user cannot write in " + folder.string();
+            break;
+        case 125:
+            reason = "cannot become the user \"nobody\" (uid 65534)";
+            break;
+        default:
+            reason = "permission checks do not apply in a child process";
+            break;
+    }
+    return false;
+}
+
+HeldLock::HeldLock(const std::string& path, int operation)
+    : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (m_fd >= 0 && ::flock(m_fd, operation | LOCK_NB) == 0) {
+        return;
+    }
+    if (m_fd >= 0) {
+        ::close(m_fd);
+    }
+    throw std::runtime_error("cannot lock " + path);
+}
+
+HeldLock::~HeldLock() {
+    ::close(m_fd);
 }
 
 }  // namespace testsupport

@@ -34,4 +34,22 @@ std::string ReadText(const std::string& path);
 // permission checks apply as they do for a user.
 int RunInChild(const std::function<int()>& body, bool unprivileged);
 
+// Whether RunInChild(..., true) gives a child to which permissions apply and that can
+// write in `folder`; false with `reason` set when it cannot (root, but no way to become
+// "nobody").
+bool CanRunUnprivileged(const std::filesystem::path& folder, std::string& reason);
+
+// Another holder of a file: its own open description of `path` under an advisory lock
+// (flock `operation`: LOCK_SH or LOCK_EX), kept for the lifetime of the object.
+class HeldLock {
+  public:
+    HeldLock(const std::string& path, int operation);
+    ~HeldLock();
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+
+  private:
+    int m_fd;
+};
+
 }  // namespace testsupport

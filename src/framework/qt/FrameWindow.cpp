@@ -292,15 +292,25 @@ void FrameWindow::InitialUpdateFrame(Document* /*document*/, bool makeVisible) {
         m_activeView->OnInitialUpdate();
     }
     if (makeVisible) {
-        if (isMinimized()) {
-            showNormal();
-        } else {
-            show();
-        }
-        raise();
-        activateWindow();
+        ActivateFrame();
     }
     OnUpdateFrameTitle();
+}
+
+void FrameWindow::ActivateFrame() {
+    if (isMinimized()) {
+        showNormal();
+    } else {
+        show();
+    }
+    raise();
+    activateWindow();
+}
+
+void FrameWindow::UpdateAllViews() {
+    if (m_activeView != nullptr) {
+        m_activeView->update();
+    }
 }
 
 void FrameWindow::OnUpdateFrameTitle() {
@@ -352,9 +362,15 @@ bool FrameWindow::OnCmdMsg(CommandId id, CmdMsg kind, CmdUI* ui) {
     return app != nullptr && app->OnCmdMsg(id, kind, ui);
 }
 
+void FrameWindow::CloseWithoutPrompt() {
+    m_promptOnClose = false;
+    close();
+    m_promptOnClose = true;
+}
+
 void FrameWindow::closeEvent(QCloseEvent* event) {
     Document* document = GetActiveDocument();
-    if (document != nullptr && !document->SaveModified()) {
+    if (m_promptOnClose && document != nullptr && !document->SaveModified()) {
         event->ignore();
         return;
     }

@@ -51,10 +51,16 @@ class FrameWindow : public QMainWindow, public Frame {
     void SendCommand(CommandId id) override;
     void PostClose() override;
     void ShowWindow(bool show) override;
+    void ActivateFrame() override;
+    void UpdateAllViews() override;
     bool OnCmdMsg(CommandId id, CmdMsg kind, CmdUI* ui) override;
 
     ViewWindow* GetActiveViewWindow() const noexcept { return m_activeView; }
     const std::string& GetTitle() const noexcept { return m_title; }
+
+    // Closes the window without the save-changes prompt: the desktop session is ending and
+    // the user has already answered the prompt for it.
+    void CloseWithoutPrompt();
 
     // The bar whose control id is `id`; null if none.
     QWidget* GetControlBar(CommandId id) const;
@@ -109,6 +115,7 @@ class FrameWindow : public QMainWindow, public Frame {
     QLabel* m_messagePane = nullptr;
     std::map<CommandId, QWidget*> m_controlBars;
     bool m_inIdleUpdate = false;
+    bool m_promptOnClose = true;
     std::array<bool, 3> m_lockKeysOn{};  // Caps, Num, Scroll Lock as last read
 };
 

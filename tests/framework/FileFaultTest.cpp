@@ -1,0 +1,340 @@
+// Failures of reading and writing map files with real files, seen as the user sees them:
+// the one message box of each failure, and what stays on disk.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "framework/Archive.h"
+#include "framework/DocTemplate.h"
+#include "framework/Document.h"
+#include "support/FakeUiServices.h"
+#include "support/TempDir.h"
+#include "support/TestApp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fw::UiServices;
+using testsupport::FakeUiServices;
+using testsupport::HeldLock;
+using testsupport::ReadBytes;
+using testsupport::TempDir;
+using testsupport::WriteBytes;
+
+constexpr std::size_t kMapBytes = 900;
+using Bytes = std::vector<unsigned char>;
+
+Bytes Map(unsigned char fill) {
+    return Bytes(kMapBytes, fill);
+}
+
+// A map of 900 cells, stored as one byte each.
+class MapDocument : public fw::Document {
+  public:
+    void Serialize(fw::Archive& archive) override {
+        for (std::uint8_t& cell : m_cells) {
+            if (archive.IsStoring()) {
+                archive.WriteByte(cell);
+            } else {
+                cell = archive.ReadByte();
+            }
+        }
+    }
+
+    void Fill(std::uint8_t value) { m_cells.fill(value); }
+    bool AllCellsAre(std::uint8_t value) const {
+        for (const std::uint8_t cell : m_cells) {
+            if (cell != value) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+  private:
+    std::array<std::uint8_t, kMapBytes> m_cells{};
+};
+
+// One box as a line, so that a whole sequence of boxes compares (and prints) at once.
+std::string Describe(const UiServices::MessageBoxRequest& box) {
+    const bool errorBox =
+        box.buttons == UiServices::Buttons::ok && box.icon == UiServices::Icon::exclamation;
+    return box.text + (errorBox ? " [OK, exclamation]" : " [other buttons or icon]") + " " +
+           box.caption;
+}
+
+// The description of the failure box that shows `text`.
+std::string ErrorBox(const std::string& text) {
+    return text + " [OK, exclamation] Tarnwell";
+}
+
+// A hang (a FIFO waiting for a peer, a device read forever) ends the test program instead
+// of stalling the suite.
+class HangGuard {
+  public:
+    HangGuard() { ::alarm(20); }
+    ~HangGuard() { ::alarm(0); }
+    HangGuard(const HangGuard&) = delete;
+    HangGuard& operator=(const HangGuard&) = delete;
+};
+
+class FileFaultTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        app.AddTemplate([] { return std::make_unique<MapDocument>(); });
+        doc =
+            dynamic_cast<MapDocument*>(app.GetDocTemplate()->OpenDocumentFile(std::nullopt, true));
+        ASSERT_NE(doc, nullptr);
+        ui.m_boxes.clear();
+    }
+
+    std::vector<std::string> Boxes() const {
+        std::vector<std::string> lines;
+        for (const auto& box : ui.m_boxes) {
+            lines.push_back(Describe(box));
+        }
+        return lines;
+    }
+
+    // Runs `action` in a child process (as "nobody" with `unprivileged`) and returns what it
+    // reports: "saved" or "failed", then one line per box it showed.
+    std::vector<std::string> InChild(const std::function<bool()>& action, bool unprivileged) {
+        std::array<int, 2> pipe{};
+        if (::pipe(pipe.data()) != 0) {
+            return {"no pipe"};
+        }
+        const int status = testsupport::RunInChild(
+            [&] {
+                ::close(pipe[0]);
+                std::string report = action() ? "saved\n" : "failed\n";
+                for (const std::string& line : Boxes()) {
+                    report += line + "\n";
+                }
+                const bool written = ::write(pipe[1], report.data(), report.size()) ==
+                                     static_cast<ssize_t>(report.size());
+                return written ? 0 : 1;
+            },
+            unprivileged);
+        ::close(pipe[1]);
+        std::string report;
+        std::array<char, 512> buffer{};
+        for (ssize_t n = 0; (n = ::read(pipe[0], buffer.data(), buffer.size())) > 0;) {
+            report.append(buffer.data(), static_cast<std::size_t>(n));
+        }
+        ::close(pipe[0]);
+        std::vector<std::string> lines;
+        for (std::size_t start = 0, end = 0; (end = report.find('\n', start)) != std::string::npos;
+             start = end + 1) {
+            lines.push_back(report.substr(start, end - start));
+        }
+        if (status != 0) {
+            lines.push_back("child status " + std::to_string(status));
+        }
+        return lines;
+    }
+
+    FakeUiServices ui;
+    testsupport::TestApp app{ui};
+    TempDir dir;
+    MapDocument* doc = nullptr;
+};
+
+TEST_F(FileFaultTest, ALockThatAnotherHolderKeepsIsASharingViolation) {
+    const std::string target = dir.File("maze.twl");
+    WriteBytes(target, Map(7));
+    const std::string message = target + " へのアクセス中に共有違反が発生しました。";
+    for (const int operation : {LOCK_SH, LOCK_EX}) {
+        ui.m_boxes.clear();
+        doc->Fill(1);
+        doc->SetModifiedFlag(true);
+        const HeldLock other(target, operation);
+        EXPECT_FALSE(doc->OnSaveDocument(target)) << operation;
+        EXPECT_EQ(Boxes(), std::vector<std::string>{ErrorBox(message)}) << operation;
+        EXPECT_EQ(ReadBytes(target), Map(7)) << operation;
+        EXPECT_TRUE(doc->IsModified()) << operation;
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{"maze.twl"}) << "no temporary file";
+    }
+
+    // Reading meets a writer's lock the same way, and leaves the document as it was.
+    ui.m_boxes.clear();
+    doc->SetModifiedFlag(false);
+    const HeldLock writer(target, LOCK_EX);
+    EXPECT_FALSE(doc->OnOpenDocument(target));
+    EXPECT_EQ(Boxes(), std::vector<std::string>{ErrorBox(message)});
+    EXPECT_TRUE(doc->AllCellsAre(1));
+    EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(FileFaultTest, ASaveThatRunsOutOfSpaceKeepsTheEarlierFile) {
+    for (const bool earlierFile : {true, false}) {
+        const std::string target = dir.File(earlierFile ? "earlier.twl" : "new.twl");
+        if (earlierFile) {
+            WriteBytes(target, Map(7));
+        }
+        doc->Fill(1);
+        // The file-size limit stands in for a full disk; it ends with the child.
+        const auto report = InChild(
+            [&] {
+                ::signal(SIGXFSZ, SIG_IGN);
+                rlimit limit{};
+                ::getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = kMapBytes / 2;
+                return ::setrlimit(RLIMIT_FSIZE, &limit) == 0 && doc->OnSaveDocument(target);
+            },
+            false);
+        EXPECT_EQ(
+            report,
+            (std::vector<std::string>{
+                "failed", ErrorBox(target + " へのアクセス中にディスクがいっぱいになりました。")}))
+            << target;
+        if (earlierFile) {
+            EXPECT_EQ(ReadBytes(target), Map(7));
+        } else {
+            EXPECT_FALSE(fs::exists(target));
+        }
+    }
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"earlier.twl"}) << "no temporary file";
+}
+
+// A failed Save As over a file chosen in the dialog: the temporary file took the failure,
+// so the file there is still the user's own and is not deleted with the failed save.
+TEST_F(FileFaultTest, AFailedSaveAsOverAnExistingFileKeepsIt) {
+    const std::string target = dir.File("chosen.twl");
+    WriteBytes(target, Map(7));
+    doc->Fill(1);
+    doc->SetModifiedFlag(true);
+    ui.m_dialogAnswers = {target};
+    const auto report = InChild(
+        [&] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = kMapBytes / 2;
+            return ::setrlimit(RLIMIT_FSIZE, &limit) == 0 && doc->DoSave(std::nullopt) &&
+                   doc->GetPathName() == target;
+        },
+        false);
+    EXPECT_EQ(report, (std::vector<std::string>{
+                          "failed",
+                          ErrorBox(target + " へのアクセス中にディスクがいっぱいになりました。")}));
+    EXPECT_EQ(ReadBytes(target), Map(7));
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"chosen.twl"});
+}
+
+TEST_F(FileFaultTest, WhatTheUserMayNotWriteIsAccessDenied) {
+    std::string reason;
+    if (!testsupport::CanRunUnprivileged(dir.Path(), reason)) {
+        GTEST_SKIP() << reason;
+    }
+    fs::create_directory(dir.Path() / "closed");
+    ASSERT_EQ(::chmod(dir.File("closed").c_str(), 0555), 0);
+    const std::string readOnly = dir.File("迷路 読み取り専用.twl");
+    WriteBytes(readOnly, Map(7));
+    ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+
+    for (const std::string& target : {dir.File("closed/new.twl"), readOnly}) {
+        doc->Fill(1);
+        const auto report = InChild([&] { return doc->OnSaveDocument(target); }, true);
+        EXPECT_EQ(report, (std::vector<std::string>{
+                              "failed", ErrorBox(target + " へのアクセスは拒否されました。")}));
+    }
+    EXPECT_EQ(ReadBytes(readOnly), Map(7));
+    EXPECT_TRUE(fs::is_empty(dir.Path() / "closed"));
+}
+
+TEST_F(FileFaultTest, OpeningWhatIsNoRegularFileShowsAMessageAtOnce) {
+    const HangGuard guard;
+    fs::create_directory(dir.Path() / "folder");
+    ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0666), 0);
+    doc->Fill(5);
+    for (const std::string& path :
+         {dir.File("fifo"), dir.File("folder"), std::string("/dev/zero")}) {
+        ui.m_boxes.clear();
+        EXPECT_FALSE(doc->OnOpenDocument(path)) << path;
+        EXPECT_EQ(Boxes(),
+                  std::vector<std::string>{ErrorBox(path + " へのアクセスは拒否されました。")});
+        EXPECT_TRUE(doc->AllCellsAre(5)) << path;
+        EXPECT_FALSE(doc->IsModified()) << path;
+    }
+}
+
+TEST_F(FileFaultTest, AJapaneseNameWithASpace) {
+    const std::string path = dir.File("迷路 1.twl");
+    doc->Fill(3);
+    ASSERT_TRUE(doc->DoSave(path));
+    EXPECT_EQ(doc->GetPathName(), path);
+    EXPECT_EQ(doc->GetTitle(), "迷路 1.twl");
+    EXPECT_EQ(ReadBytes(path), Map(3));
+
+    doc->Fill(0);
+    EXPECT_TRUE(doc->OnOpenDocument(path));
+    EXPECT_TRUE(doc->AllCellsAre(3));
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(Boxes().empty());
+
+    fs::remove(path);
+    EXPECT_FALSE(doc->OnOpenDocument(path));
+    EXPECT_EQ(Boxes(), std::vector<std::string>{ErrorBox(path + " が見つかりませんでした。")});
+}
+
+// A save killed at any moment leaves the target holding one whole map, old or new.
+TEST_F(FileFaultTest, AKilledSaveLeavesTheOldOrTheNewMap) {
+    constexpr int kKills = 300;
+    const std::string target = dir.File("maze.twl");
+    const Bytes first = Map(0x11);
+    const Bytes second = Map(0x22);
+    WriteBytes(target, first);
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<useconds_t> delay(0, 3000);
+
+    for (int kill = 0; kill < kKills; ++kill) {
+        std::array<int, 2> started{};
+        ASSERT_EQ(::pipe(started.data()), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(started[0]);
+            const bool signalled = ::write(started[1], "s", 1) == 1;
+            for (bool ok = signalled; ok;) {
+                doc->Fill(0x22);
+                ok = doc->OnSaveDocument(target);
+                doc->Fill(0x11);
+                ok = ok && doc->OnSaveDocument(target);
+            }
+            ::_exit(1);
+        }
+        ::close(started[1]);
+        char signal = 0;
+        const bool signalled = ::read(started[0], &signal, 1) == 1;
+        ::close(started[0]);
+        if (signalled) {
+            ::usleep(delay(random));
+        }
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "kill " << kill << ": the saving child ended by itself, status " << status;
+        const Bytes content = ReadBytes(target);
+        ASSERT_TRUE(content == first || content == second)
+            << "kill " << kill << ": " << content.size() << " bytes";
+    }
+}
+
+}  // namespace

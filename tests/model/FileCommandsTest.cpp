@@ -1,0 +1,379 @@
+// The file commands on the map document with real files: New, Open, Save, Save As, the
+// save-changes prompt and the document's state after each, as the user meets them.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "framework/DocTemplate.h"
+#include "framework/RecentFileList.h"
+#include "framework/StandardIds.h"
+#include "model/CTarnwellDoc.h"
+#include "support/FakeFrame.h"
+#include "support/FakeUiServices.h"
+#include "support/TempDir.h"
+#include "support/TestApp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Answer = fw::UiServices::Answer;
+using Bytes = std::vector<unsigned char>;
+using testsupport::FakeFrame;
+using testsupport::FakeUiServices;
+using testsupport::ReadBytes;
+using testsupport::TempDir;
+using testsupport::TestApp;
+using testsupport::WriteBytes;
+
+constexpr const char* kAskUntitled = "無題 への変更を保存しますか?";
+constexpr const char* kBadFormat = "予期しないファイル形式です。";
+
+// A map file: the given cells set, the rest clear, padded or cut to `size` bytes.
+Bytes MapBytes(const std::vector<int>& setCells, std::size_t size = MAP_CELLS) {
+    Bytes bytes(size, 0);
+    for (const int cell : setCells) {
+        if (static_cast<std::size_t>(cell) < size) {
+            bytes[static_cast<std::size_t>(cell)] = 1;
+        }
+    }
+    return bytes;
+}
+
+std::vector<int> SetCells(const CTarnwellDoc& doc) {
+    std::vector<int> cells;
+    for (int i = 0; i < MAP_CELLS; ++i) {
+        if (doc.m_map[static_cast<std::size_t>(i)]) {
+            cells.push_back(i);
+        }
+    }
+    return cells;
+}
+
+class FileCommandsTest : public testing::Test {
+  protected:
+    FileCommandsTest() {
+        app.AddTemplate([] { return std::make_unique<CTarnwellDoc>(); });
+        app.LoadStdProfileSettings(4);
+        app.GetDocTemplate()->OpenDocumentFile(std::nullopt, true);
+    }
+
+    CTarnwellDoc& Doc() { return static_cast<CTarnwellDoc&>(*app.Document()); }
+    FakeFrame& Frame() { return *app.Frame(); }
+    std::size_t InitialUpdates() { return Frame().m_initialUpdates.size(); }
+    std::string Recent(std::size_t i) { return (*app.GetRecentFileList())[i]; }
+    // A user's edit: one cell flipped, the document marked modified.
+    void Edit(int cell) {
+        Doc().m_map[static_cast<std::size_t>(cell)] = !Doc().m_map[static_cast<std::size_t>(cell)];
+        Doc().SetModifiedFlag();
+    }
+    fw::Document* Open(const std::string& path) { return app.OpenDocumentFile(path); }
+    void Command(fw::CommandId id) { Frame().SendCommand(id); }
+    std::string File(const std::string& name) { return dir.File(name); }
+
+    TempDir dir;
+    FakeUiServices ui;
+    TestApp app{ui};
+};
+
+TEST_F(FileCommandsTest, NewAfterThePromptAllowedItIsAClearUntitledMap) {
+    const std::string path = File("maze.twl");
+    WriteBytes(path, MapBytes({31, 32}));
+    ASSERT_NE(Open(path), nullptr);
+    const std::size_t updates = InitialUpdates();
+
+    Command(ID_FILE_NEW);  // not modified: nothing is asked
+    EXPECT_TRUE(ui.m_boxes.empty());
+    EXPECT_EQ(Doc().GetPathName(), "");
+    EXPECT_EQ(Doc().GetTitle(), "無題");
+    EXPECT_TRUE(SetCells(Doc()).empty());
+    EXPECT_EQ(InitialUpdates(), updates + 1) << "repainted and fitted again";
+
+    Edit(40);
+    ui.m_boxAnswers = {Answer::no};
+    Command(ID_FILE_NEW);
+    EXPECT_EQ(ui.BoxTexts(), std::vector<std::string>{kAskUntitled});
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_TRUE(SetCells(Doc()).empty());
+    EXPECT_EQ(InitialUpdates(), updates + 2);
+}
+
+// Files of every length that opens: the cells read, path, title, recent entry, no message.
+TEST_F(FileCommandsTest, OpeningReadsTheFileAndTakesItsName) {
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        std::vector<int> cells;
+    };
+    const std::vector<Case> cases{
+        {"迷路 1.twl", MapBytes({0, 31, 899}), {0, 31, 899}},
+        {"empty.twl", {}, {}},
+        {"long.twl", MapBytes({45}, 1000), {45}},
+        {"no extension", MapBytes({60}), {60}},
+    };
+    for (const Case& c : cases) {
+        Edit(100);  // cells on screen that the new file must not keep
+        ui.m_boxAnswers = {Answer::no};
+        const std::string prompt = Doc().GetTitle() + " への変更を保存しますか?";
+        const std::size_t updates = InitialUpdates();
+        const std::string path = File(c.name);
+        WriteBytes(path, c.bytes);
+
+        EXPECT_EQ(Open(path), &Doc()) << c.name;
+        EXPECT_EQ(ui.BoxTexts(), std::vector<std::string>{prompt}) << c.name;
+        EXPECT_EQ(SetCells(Doc()), c.cells) << c.name;
+        EXPECT_EQ(Doc().GetPathName(), path);
+        EXPECT_EQ(Doc().GetTitle(), c.name);
+        EXPECT_EQ(Frame().m_caption, std::string("Tarnwell - ") + c.name);
+        EXPECT_FALSE(Doc().IsModified()) << c.name;
+        EXPECT_EQ(Recent(0), path);
+        EXPECT_EQ(InitialUpdates(), updates + 1);
+        EXPECT_EQ(ui.m_waitDepth, 0);
+        ui.m_boxes.clear();
+    }
+    EXPECT_GT(ui.m_waitBegins, 0);
+}
+
+TEST_F(FileCommandsTest, TheFileThatIsOpenAlreadyIsNotReadAgain) {
+    const std::string path = File("maze.twl");
+    WriteBytes(path, MapBytes({31}));
+    ASSERT_NE(Open(path), nullptr);
+    Edit(32);
+    WriteBytes(path, MapBytes({500}));  // would show if it were read
+    fs::create_symlink(path, File("link.twl"));
+    const std::size_t updates = InitialUpdates();
+
+    // The same file by its own name, by a roundabout one, quoted, and through a link.
+    for (const std::string& name :
+         {path, dir.Path().string() + "/./sub/../maze.twl", "\"" + path + "\"", File("link.twl")}) {
+        EXPECT_EQ(Open(name), &Doc()) << name;
+    }
+    EXPECT_TRUE(ui.m_boxes.empty()) << "no prompt";
+    EXPECT_EQ(SetCells(Doc()), (std::vector<int>{31, 32}));
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(Doc().GetPathName(), path);
+    EXPECT_EQ(InitialUpdates(), updates);
+    EXPECT_EQ(Frame().m_activations, 4) << "the window comes to the top";
+}
+
+TEST_F(FileCommandsTest, NamesThatDifferInCaseAreTwoFiles) {
+    const std::string lower = File("maze.twl");
+    const std::string upper = File("Maze.twl");
+    WriteBytes(lower, MapBytes({1}));
+    WriteBytes(upper, MapBytes({2}));
+    ASSERT_NE(Open(lower), nullptr);
+    ASSERT_EQ(Open(upper), &Doc());
+    EXPECT_EQ(SetCells(Doc()), std::vector<int>{2});
+    EXPECT_EQ(Doc().GetTitle(), "Maze.twl");
+    EXPECT_EQ(Recent(0), upper);
+    EXPECT_EQ(Recent(1), lower);
+}
+
+TEST_F(FileCommandsTest, ALinkOpensTheFileItLeadsTo) {
+    fs::create_directory(dir.Path() / "maps");
+    const std::string target = File("maps/real.twl");
+    WriteBytes(target, MapBytes({7}));
+    fs::create_symlink("maps/real.twl", File("shortcut.twl"));
+    ASSERT_NE(Open(File("shortcut.twl")), nullptr);
+    EXPECT_EQ(Doc().GetPathName(), target);
+    EXPECT_EQ(Doc().GetTitle(), "real.twl");
+    EXPECT_EQ(SetCells(Doc()), std::vector<int>{7});
+}
+
+TEST_F(FileCommandsTest, AnOpenRefusedAtThePromptChangesNothing) {
+    WriteBytes(File("other.twl"), MapBytes({5}));
+    Edit(10);
+    const std::size_t updates = InitialUpdates();
+    ui.m_boxAnswers = {Answer::cancel};
+    EXPECT_EQ(Open(File("other.twl")), nullptr);
+    EXPECT_EQ(SetCells(Doc()), std::vector<int>{10});
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(InitialUpdates(), updates);
+}
+
+// No at the prompt, then a file that cannot be opened: the old map stays on screen, still
+// modified, with its old title, and the message names the full path.
+TEST_F(FileCommandsTest, AFileThatCannotBeOpenedKeepsTheOldMap) {
+    const std::string kept = File("kept.twl");
+    WriteBytes(kept, MapBytes({3}));
+    ASSERT_NE(Open(kept), nullptr);
+    Edit(4);
+    const std::string missing = File("gone.twl");
+    const std::size_t updates = InitialUpdates();
+    ui.m_boxAnswers = {Answer::no};
+
+    EXPECT_EQ(Open(missing), nullptr);
+    EXPECT_EQ(ui.BoxTexts(), (std::vector<std::string>{"kept.twl への変更を保存しますか?",
+                                                       missing + " が見つかりませんでした。"}));
+    EXPECT_EQ(ui.m_boxes[1].icon, fw::UiServices::Icon::exclamation);
+    EXPECT_EQ(ui.m_boxes[1].buttons, fw::UiServices::Buttons::ok);
+    EXPECT_EQ(ui.m_boxes[1].caption, "Tarnwell");
+    EXPECT_EQ(SetCells(Doc()), (std::vector<int>{3, 4}));
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(Doc().GetTitle(), "kept.twl");
+    EXPECT_EQ(Doc().GetPathName(), kept);
+    EXPECT_EQ(Recent(0), kept);
+    EXPECT_EQ(InitialUpdates(), updates);
+}
+
+TEST_F(FileCommandsTest, AShortFileLeavesANewClearUntitledMap) {
+    const std::string kept = File("kept.twl");
+    WriteBytes(kept, MapBytes({3}));
+    ASSERT_NE(Open(kept), nullptr);
+    const std::string shortFile = File("short.twl");
+    WriteBytes(shortFile, MapBytes({1, 2}, 899));
+    const std::size_t updates = InitialUpdates();
+
+    EXPECT_EQ(Open(shortFile), nullptr);
+    EXPECT_EQ(ui.BoxTexts(), std::vector<std::string>{kBadFormat});
+    EXPECT_TRUE(SetCells(Doc()).empty());
+    EXPECT_EQ(Doc().GetPathName(), "");
+    EXPECT_EQ(Doc().GetTitle(), "無題");
+    EXPECT_EQ(Frame().m_caption, "Tarnwell - 無題");
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_EQ(Frame().m_viewUpdates, 1) << "the view shows the clear map";
+    EXPECT_EQ(InitialUpdates(), updates);
+    EXPECT_EQ(ReadBytes(shortFile).size(), 899U) << "the file is not touched";
+    EXPECT_EQ(Recent(0), kept);
+}
+
+TEST_F(FileCommandsTest, SaveOnANewMapAsksForANameProposingUntitled) {
+    Edit(31);
+    const std::string chosen = File("level.twl");
+    ui.m_dialogAnswers = {chosen};
+    Command(ID_FILE_SAVE);
+
+    ASSERT_EQ(ui.m_dialogs.size(), 1U);
+    const auto& dialog = ui.m_dialogs[0];
+    EXPECT_TRUE(dialog.save);
+    EXPECT_EQ(dialog.title, "名前を付けて保存");
+    EXPECT_EQ(dialog.initialName, "無題.twl");
+    EXPECT_EQ(dialog.defaultExtension, "twl");
+    ASSERT_EQ(dialog.filters.size(), 2U);
+    EXPECT_EQ(dialog.filters[0].description, "Tarnwell Files (*.twl)");
+    EXPECT_EQ(dialog.filters[0].pattern, "*.twl");
+    EXPECT_EQ(dialog.filters[1].description, "すべてのファイル (*.*)");
+    const unsigned flags = fw::UiServices::pathMustExist | fw::UiServices::overwritePrompt |
+                           fw::UiServices::hideReadOnly;
+    EXPECT_EQ(dialog.flags & flags, flags);
+    EXPECT_EQ(dialog.flags & fw::UiServices::fileMustExist, 0U);
+
+    EXPECT_EQ(ReadBytes(chosen), MapBytes({31}));
+    EXPECT_EQ(Doc().GetPathName(), chosen);
+    EXPECT_EQ(Doc().GetTitle(), "level.twl");
+    EXPECT_EQ(Frame().m_caption, "Tarnwell - level.twl");
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_EQ(Recent(0), chosen);
+    EXPECT_TRUE(ui.m_boxes.empty());
+    EXPECT_EQ(ui.m_waitDepth, 0);
+
+    // Saved again: straight to the file, no dialog.
+    Edit(32);
+    Command(ID_FILE_SAVE);
+    EXPECT_EQ(ui.m_dialogs.size(), 1U);
+    EXPECT_EQ(ReadBytes(chosen), MapBytes({31, 32}));
+    EXPECT_FALSE(Doc().IsModified());
+}
+
+// Save on a file since deleted, or made read-only, asks for a name proposing the old path.
+TEST_F(FileCommandsTest, SaveOnAFileThatCannotBeWrittenAsksForAName) {
+    struct Case {
+        const char* name;
+        void (*spoil)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"deleted", [](const std::string& path) { fs::remove(path); }},
+        {"read-only", [](const std::string& path) { ::chmod(path.c_str(), 0444); }},
+    };
+    for (const Case& c : cases) {
+        const std::string path = File(std::string(c.name) + ".twl");
+        WriteBytes(path, MapBytes({1}));
+        ASSERT_NE(Open(path), nullptr);
+        Edit(2);
+        c.spoil(path);
+        ui.m_dialogs.clear();
+        Command(ID_FILE_SAVE);  // the dialog is cancelled
+        ASSERT_EQ(ui.m_dialogs.size(), 1U) << c.name;
+        EXPECT_EQ(ui.m_dialogs[0].initialName, path) << c.name;
+        EXPECT_TRUE(Doc().IsModified()) << c.name;
+        EXPECT_EQ(Doc().GetPathName(), path);
+        ui.m_boxAnswers = {Answer::no};  // for the next Open
+    }
+}
+
+TEST_F(FileCommandsTest, AFailedSaveAsKeepsTheDocumentAsItWas) {
+    const std::string path = File("maze.twl");
+    WriteBytes(path, MapBytes({1}));
+    ASSERT_NE(Open(path), nullptr);
+    Edit(2);
+    const std::string nowhere = File("no such folder/maze.twl");
+    ui.m_dialogAnswers = {nowhere};
+    Command(ID_FILE_SAVE_AS);
+
+    EXPECT_EQ(ui.BoxTexts(),
+              std::vector<std::string>{nowhere + " には無効なパスが含まれています。"});
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(Doc().GetPathName(), path);
+    EXPECT_EQ(Doc().GetTitle(), "maze.twl");
+    EXPECT_EQ(Recent(0), path);
+    EXPECT_EQ(ReadBytes(path), MapBytes({1}));
+
+    Command(ID_FILE_SAVE_AS);  // cancelled
+    EXPECT_EQ(ui.m_boxes.size(), 1U);
+    EXPECT_TRUE(Doc().IsModified());
+}
+
+// The prompt before an action on a modified map: Cancel abandons it, No goes on without
+// saving, Yes saves first (on a new map through the Save As dialog, which may be cancelled).
+TEST_F(FileCommandsTest, ThePromptAnswersDecideWhetherTheActionGoesOn) {
+    struct Case {
+        const char* name;
+        Answer answer;
+        std::optional<std::string> saveAsName;  // nullopt: the dialog is cancelled
+        bool goesOn;
+        bool saved;
+    };
+    const std::string target = File("saved.twl");
+    const std::vector<Case> cases{
+        {"cancel", Answer::cancel, std::nullopt, false, false},
+        {"no", Answer::no, std::nullopt, true, false},
+        {"yes, save as cancelled", Answer::yes, std::nullopt, false, false},
+        {"yes, saved", Answer::yes, target, true, true},
+    };
+    for (const Case& c : cases) {
+        app.GetDocTemplate()->OpenDocumentFile(std::nullopt, true);
+        Edit(9);
+        ui.m_boxes.clear();
+        ui.m_boxAnswers = {c.answer};
+        ui.m_dialogAnswers = {c.saveAsName};
+
+        EXPECT_EQ(app.SaveAllModified(), c.goesOn) << c.name;
+        EXPECT_EQ(ui.m_boxes[0].text, kAskUntitled);
+        EXPECT_EQ(ui.m_boxes[0].buttons, fw::UiServices::Buttons::yesNoCancel);
+        EXPECT_EQ(ui.m_boxes[0].icon, fw::UiServices::Icon::question);
+        EXPECT_EQ(ui.m_boxes[0].caption, "Tarnwell");
+        EXPECT_EQ(Doc().IsModified(), !c.saved) << c.name;
+        EXPECT_EQ(SetCells(Doc()), std::vector<int>{9}) << c.name;
+        EXPECT_EQ(fs::exists(target), c.saved) << c.name;
+        ui.m_boxAnswers = {Answer::no};
+    }
+}
+
+TEST_F(FileCommandsTest, OpenAsksForAnExistingFile) {
+    const std::string path = File("maze.twl");
+    WriteBytes(path, MapBytes({8}));
+    ui.m_dialogAnswers = {path};
+    Command(ID_FILE_OPEN);
+    ASSERT_EQ(ui.m_dialogs.size(), 1U);
+    EXPECT_FALSE(ui.m_dialogs[0].save);
+    EXPECT_EQ(ui.m_dialogs[0].title, "開く");
+    EXPECT_EQ(ui.m_dialogs[0].initialName, "");
+    EXPECT_NE(ui.m_dialogs[0].flags & fw::UiServices::fileMustExist, 0U);
+    EXPECT_EQ(ui.m_dialogs[0].filters[0].description, "Tarnwell Files (*.twl)");
+    EXPECT_EQ(SetCells(Doc()), std::vector<int>{8});
+}
+
+}  // namespace
