@@ -8,6 +8,7 @@
 
 #include "CAboutDlg.h"
 #include "CMainFrame.h"
+#include "SessionEnd.h"
 #include "framework/CommandLineInfo.h"
 #include "framework/DocTemplate.h"
 #include "framework/Frame.h"
@@ -48,6 +49,7 @@ bool CTarnwellApp::InitInstance() {
 }
 
 bool CTarnwellApp::InitInstance(std::span<const std::string> args) {
+    m_sessionEnd = std::make_unique<SessionEnd>(*this);
     // OLE, the control container and the common controls need no initialisation here;
     // their step of start-up cannot fail.
     m_profile.emplace(kRegistryKey, GetAppName());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -8,7 +9,10 @@
 #include "SettingsProfile.h"
 #include "framework/WinApp.h"
 
-// The application: start-up, the About command, and the settings store of the user.
+class SessionEnd;
+
+// The application: start-up, the About command, the settings store of the user, and the
+// end of the desktop session.
 class CTarnwellApp : public fw::WinApp {
   public:
     // The per-user settings key (the organisation of the settings store).
@@ -36,9 +40,13 @@ class CTarnwellApp : public fw::WinApp {
     // The settings store once the registry key is set; null before.
     SettingsProfile* GetSettingsProfile() noexcept { return m_profile ? &*m_profile : nullptr; }
 
+    // What answers the desktop's log-off and shutdown once start-up has begun; null before.
+    SessionEnd* GetSessionEnd() noexcept { return m_sessionEnd.get(); }
+
     // The process's arguments after the program name.
     static std::vector<std::string> CommandLineArguments();
 
   private:
     std::optional<SettingsProfile> m_profile;
+    std::unique_ptr<SessionEnd> m_sessionEnd;
 };

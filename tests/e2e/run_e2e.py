@@ -7,7 +7,8 @@ writes.
     run_e2e.py --list
 
 Each case runs in its own X session with a clean home. A failing case prints what it saw and
-the program's output, and leaves screenshots (PNG) in the artifacts folder.
+the program's output, and leaves screenshots (PNG) in the artifacts folder. The file cases
+also leave there a screenshot of each dialog they open.
 """
 
 import argparse
@@ -27,6 +28,8 @@ MAP_SIZE = 30
 CELL_PIXELS = 15
 MAP_PIXELS = MAP_SIZE * CELL_PIXELS
 MAIN_CAPTION = "Tarnwell - 無題"
+PROMPT_CAPTION = "Tarnwell"
+SAVE_AS_TITLE = "名前を付けて保存"
 ABOUT_CAPTION = "バージョン情報 Tarnwell"
 BLACK = b"\x00\x00\x00"
 WHITE = b"\xff\xff\xff"
@@ -49,6 +52,12 @@ def export_text(cells):
     return ("<map>" + ",".join(digits) + "</map>\n").encode()
 
 
+def map_bytes(cells):
+    """The 900-byte map file whose set cells are `cells`, a set of (column, row)."""
+    return bytes(1 if (i % MAP_SIZE, i // MAP_SIZE) in cells else 0
+                 for i in range(MAP_SIZE * MAP_SIZE))
+
+
 def describe_cells(cells):
     return ", ".join(f"({c}, {r})" for c, r in sorted(cells, key=lambda cr: (cr[1], cr[0]))) \
         or "none"
@@ -57,15 +66,19 @@ def describe_cells(cells):
 class Editor:
     """The program running in a session, with its main window and map view found."""
 
-    def __init__(self, session, exe, artifacts, name, cwd):
+    def __init__(self, session, exe, artifacts, name, cwd, start=None):
+        """`start`: what the case starts the program with, else nothing (a new map)."""
         self.session = session
         self.artifacts = artifacts
         self.name = name
         self.cwd = cwd
         self.log_name = f"{name}.program.log"
-        self.proc = session.start([exe], log=self.log_name, cwd=cwd)
+        start = start or Start()
+        # Set by a case that ends the program itself.
+        self.ended = False
+        self.proc = session.start([exe] + start.args, log=self.log_name, cwd=cwd)
         try:
-            self.window = session.find_window(MAIN_CAPTION)
+            self.window = session.find_window(start.caption)
         except SessionError as e:
             raise Failure(f"{e}; the program {self.state()}")
         session.park_pointer()
@@ -102,25 +115,41 @@ class Editor:
                 open_runs.setdefault(run, y)
         end = g.y + g.height
         blocks += [(g.x + run[0], top, run[1], end - top) for run, top in open_runs.items()]
-        return [b for b in blocks if b[3] >= MAP_PIXELS]
+        return blocks
+
+    @staticmethod
+    def _black_ring(screen, x, y):
+        """Whether the 450 x 450 square at (x, y) has its border ring of cells all black."""
+        edge = CELL_PIXELS
+        for row in range(y, y + MAP_PIXELS):
+            if row < y + edge or row >= y + MAP_PIXELS - edge:
+                if screen.rgb_row(x, row, MAP_PIXELS) != BLACK * MAP_PIXELS:
+                    return False
+            elif (screen.rgb_row(x, row, edge) != BLACK * edge
+                  or screen.rgb_row(x + MAP_PIXELS - edge, row, edge) != BLACK * edge):
+                return False
+        return True
 
     def _locate_view(self):
-        """The view's top-left corner on the screen: the new map shows as the one black
-        450 x 450 square in the main window's client area."""
+        """The view's top-left corner on the screen: the one 450 x 450 square in the main
+        window's client area whose border ring of cells is black (the border cells are never
+        set, and a new map is black all over)."""
         seen = []
 
         def find():
             g = self.geometry()
-            seen[:] = [g, self._black_blocks(self.session.screen(), g)]
-            exact = [b for b in seen[1] if b[2:] == (MAP_PIXELS, MAP_PIXELS)]
-            return exact[0][:2] if len(exact) == 1 else None
+            screen = self.session.screen()
+            seen[:] = [g, [b for b in self._black_blocks(screen, g) if b[3] >= CELL_PIXELS]]
+            tops = {b[:2] for b in seen[1] if b[2] == MAP_PIXELS}
+            found = [t for t in tops if self._black_ring(screen, *t)]
+            return found[0] if len(found) == 1 else None
 
         try:
             return wait_until("the black 450 x 450 map view", find, 10, 0.1)
         except SessionError as e:
             blocks = ", ".join(f"{w} x {h} at ({x}, {y})" for x, y, w, h in seen[1]) or "none"
             raise Failure(f"{e}; main window client area {seen[0]}; black areas at least "
-                          f"450 x 450: {blocks}")
+                          f"450 wide and 15 high: {blocks}")
 
     def screen_point(self, x, y):
         return self.view[0] + x, self.view[1] + y
@@ -224,12 +253,37 @@ def expect_export(data, cells, path):
 
 # --- the cases ----------------------------------------------------------------------------
 
+class Start:
+    """How a case starts the program: its arguments and the caption to wait for."""
+
+    def __init__(self, args=(), caption=MAIN_CAPTION):
+        self.args, self.caption = list(args), caption
+
+
 CASES = {}
+# Per case, what prepares its start in the working folder and returns a Start.
+STARTS = {}
 
 
-def case(function):
-    CASES[function.__name__] = function
-    return function
+def case(function=None, *, start=None):
+    def register(f):
+        CASES[f.__name__] = f
+        if start:
+            STARTS[f.__name__] = start
+        return f
+    return register(function) if function else register
+
+
+def dialog_window(session, title):
+    try:
+        return session.find_window(title, timeout=10)
+    except SessionError as e:
+        raise Failure(f"no dialog: {e}")
+
+
+def settle():
+    """Gives a just-mapped window time to draw itself before a screenshot."""
+    time.sleep(0.4)
 
 
 @case
@@ -372,6 +426,114 @@ def about_box(editor):
     editor.expect_view(set(), "a press on the view while the about box was open")
 
 
+@case
+def save_as_new_map(editor):
+    """Ctrl+S on a new map opens Save As proposing "無題.twl"; the typed name (Japanese,
+    with a space) gets ".twl" and the map's 900 bytes, and the caption follows the file."""
+    session = editor.session
+    editor.press(20, 20)
+    editor.expect_view({(1, 1)}, "a press at (20, 20)")
+    editor.focus()
+    session.key("ctrl+s")
+    dialog = dialog_window(session, SAVE_AS_TITLE)
+    session.activate(dialog)
+    # The file-name field has the focus: its whole text through the clipboard.
+    session.key("ctrl+a")
+    session.key("ctrl+c")
+    proposed = []
+    try:
+        wait_until("the proposed name on the clipboard",
+                   lambda: proposed.append(session.clipboard()) or proposed[-1] == "無題.twl",
+                   5, 0.1)
+    except SessionError:
+        shot = editor.save_screenshot("save_as_dialog")
+        raise Failure(f"the Save As dialog proposes {proposed[-1]!r}, expected '無題.twl'; "
+                      f"screenshot {shot}")
+    settle()
+    editor.save_screenshot("save_as_dialog")
+
+    session.paste_text("迷路 1")
+    session.key("Return")
+    try:
+        session.wait_window_gone(dialog)
+    except SessionError as e:
+        raise Failure(f"Enter did not close the Save As dialog: {e}; screenshot "
+                      f"{editor.save_screenshot('save_as_after_enter')}")
+    path = os.path.join(editor.cwd, "迷路 1.twl")
+    data = written_file(path, MAP_SIZE * MAP_SIZE)
+    expect(data == map_bytes({(1, 1)}),
+           f"{path} holds {len(data)} bytes {data[:40]!r}..., expected the 900 bytes of a map "
+           f"with (1, 1) set")
+    names = sorted(os.listdir(editor.cwd))
+    expect(names == ["迷路 1.twl"], f"the working folder holds {names}")
+    caption = "Tarnwell - 迷路 1.twl"
+    try:
+        wait_until(f"the caption '{caption}'",
+                   lambda: session.window_name(editor.window) == caption, 5)
+    except SessionError:
+        raise Failure(f"the caption is '{session.window_name(editor.window)}', expected "
+                      f"'{caption}'")
+
+
+OPENED_CELLS = {(1, 1), (5, 3), (14, 20), (28, 28)}
+
+
+def start_with_map_file(cwd):
+    path = os.path.join(cwd, "迷路 2.twl")
+    with open(path, "wb") as f:
+        f.write(map_bytes(OPENED_CELLS))
+    return Start([path], "Tarnwell - 迷路 2.twl")
+
+
+@case(start=start_with_map_file)
+def open_from_command_line(editor):
+    """The program started with a map file shows that map, captioned with its name."""
+    editor.expect_view(OPENED_CELLS, "start-up with 迷路 2.twl")
+    editor.press(20, 20)
+    editor.expect_view(OPENED_CELLS - {(1, 1)}, "a press at (20, 20)")
+
+
+@case
+def close_prompt(editor):
+    """After an edit, the close box asks "無題 への変更を保存しますか?": Cancel keeps the
+    window and the map, and No at the second close ends the program with status 0."""
+    session = editor.session
+    editor.press(20, 20)
+    editor.expect_view({(1, 1)}, "a press at (20, 20)")
+
+    session.request_close(editor.window)
+    prompt = dialog_window(session, PROMPT_CAPTION)
+    settle()
+    editor.save_screenshot("close_prompt")
+    session.activate(prompt)
+    session.key("Escape")
+    try:
+        session.wait_window_gone(prompt)
+    except SessionError as e:
+        raise Failure(f"Escape did not close the prompt: {e}")
+    time.sleep(0.5)
+    editor.check_running()
+    expect(editor.window in session.visible_windows("^Tarnwell - "),
+           "the main window went away after Cancel")
+    editor.expect_view({(1, 1)}, "Cancel at the save-changes prompt")
+
+    session.request_close(editor.window)
+    prompt = dialog_window(session, PROMPT_CAPTION)
+    settle()
+    editor.save_screenshot("close_prompt_again")
+    session.activate(prompt)
+    session.key("n")
+    try:
+        wait_until("the program to end", lambda: editor.proc.poll() is not None, 10)
+    except SessionError:
+        raise Failure(f"'n' (いいえ) at the prompt did not end the program; screenshot "
+                      f"{editor.save_screenshot('close_prompt_no')}")
+    editor.ended = True
+    expect(editor.proc.returncode == 0, f"the program {editor.state()}, expected status 0")
+    names = os.listdir(editor.cwd)
+    expect(not names, f"No saved nothing, but the working folder holds {names}")
+
+
 # --- running ------------------------------------------------------------------------------
 
 def run_case(name, exe, artifacts):
@@ -385,9 +547,11 @@ def run_case(name, exe, artifacts):
         os.mkdir(cwd)
         editor = None
         try:
-            editor = Editor(session, exe, artifacts, name, cwd)
+            start = STARTS[name](cwd) if name in STARTS else None
+            editor = Editor(session, exe, artifacts, name, cwd, start)
             CASES[name](editor)
-            editor.check_running()
+            if not editor.ended:
+                editor.check_running()
             return True
         except (Failure, SessionError) as e:
             print(f"FAIL {name}: {e}", flush=True)

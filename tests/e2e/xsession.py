@@ -123,6 +123,52 @@ def write_png(path, rows):
         f.write(chunk(b"IEND", b""))
 
 
+class _XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("xclient", _XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+
+def _send_root_message(display_name, window, message_type, data):
+    """Sends a client message about `window` to the root window, as pagers and task bars
+    ask the window manager for something (EWMH)."""
+    xlib = ctypes.CDLL("libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+    xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                ctypes.POINTER(_XEvent)]
+    xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = xlib.XOpenDisplay(display_name.encode())
+    if not display:
+        raise SessionError(f"cannot open display {display_name}")
+    try:
+        event = _XEvent()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.send_event = 1
+        event.xclient.window = window
+        event.xclient.message_type = xlib.XInternAtom(display, message_type.encode(), 0)
+        event.xclient.format = 32
+        for i, value in enumerate(data):
+            event.xclient.data[i] = value
+        substructure_redirect_and_notify = (1 << 20) | (1 << 19)
+        if not xlib.XSendEvent(display, xlib.XDefaultRootWindow(display), 0,
+                               substructure_redirect_and_notify, ctypes.byref(event)):
+            raise SessionError(f"XSendEvent of {message_type} failed")
+        xlib.XSync(display, 0)
+    finally:
+        xlib.XCloseDisplay(display)
+
+
 class Geometry:
     """A window's client area in root coordinates."""
 
@@ -376,6 +422,11 @@ class XSession:
         hints["text"] = out.strip()
         return hints
 
+    def request_close(self, window):
+        """Asks the window manager to close `window` as a pager does (_NET_CLOSE_WINDOW, from
+        a pager); openbox passes it on as its close box does, as WM_DELETE_WINDOW."""
+        _send_root_message(self.display, window, "_NET_CLOSE_WINDOW", (0, 2))
+
     def activate(self, window, timeout=10):
         self.tool("xdotool", "windowactivate", "--sync", str(window), timeout=timeout)
 
@@ -425,6 +476,10 @@ class XSession:
                                      check=False, timeout=5) == text, 10, 0.1)
         self.key("ctrl+v")
         return owner
+
+    def clipboard(self):
+        """The text on the clipboard now ('' when none)."""
+        return self.tool("xclip", "-selection", "clipboard", "-out", check=False, timeout=5)
 
     # --- screen ---------------------------------------------------------------------------
 
