@@ -8,19 +8,10 @@
 #include <cerrno>
 #include <utility>
 
+#include "FileDescriptor.h"
 #include "FileException.h"
 
 namespace fw {
-
-namespace {
-
-// Only regular files are documents. Anything else is refused like a file the user may not
-// read; a folder says so in its error code.
-int NotRegularError(mode_t mode) {
-    return S_ISDIR(mode) ? EISDIR : EACCES;
-}
-
-}  // namespace
 
 ReadingFile::ReadingFile(std::string path) : m_path(std::move(path)) {
     if (m_path.empty()) {
@@ -47,15 +38,9 @@ ReadingFile::ReadingFile(std::string path) : m_path(std::move(path)) {
         Fail(NotRegularError(st.st_mode));
     }
     ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
-    int locked = 0;
-    do {
-        locked = ::flock(m_fd, LOCK_SH | LOCK_NB);
-    } while (locked != 0 && errno == EINTR);
-    // Any other refusal (ENOLCK, EOPNOTSUPP, EINVAL) comes from a file system without
-    // advisory locks: the file is read without one.
-    if (locked != 0 && errno == EWOULDBLOCK) {
+    if (const int lockError = TryLock(m_fd, LOCK_SH)) {
         ReadingFile::Abort();
-        Fail(EWOULDBLOCK);
+        Fail(lockError);
     }
 }
 
@@ -68,15 +53,11 @@ void ReadingFile::Fail(int osError) const {
 }
 
 std::size_t ReadingFile::Read(void* buffer, std::size_t count) {
-    for (;;) {
-        const ssize_t n = ::read(m_fd, buffer, count);
-        if (n >= 0) {
-            return static_cast<std::size_t>(n);
-        }
-        if (errno != EINTR) {
-            Fail(errno);
-        }
+    const ssize_t n = ReadRetrying(m_fd, buffer, count);
+    if (n < 0) {
+        Fail(errno);
     }
+    return static_cast<std::size_t>(n);
 }
 
 void ReadingFile::Write(const void* /*buffer*/, std::size_t /*count*/) {
@@ -84,11 +65,11 @@ void ReadingFile::Write(const void* /*buffer*/, std::size_t /*count*/) {
 }
 
 std::uint64_t ReadingFile::GetLength() const {
-    struct stat st {};
-    if (::fstat(m_fd, &st) != 0) {
-        Fail(errno);
+    std::uint64_t length = 0;
+    if (const int error = LengthOf(m_fd, length)) {
+        Fail(error);
     }
-    return static_cast<std::uint64_t>(st.st_size);
+    return length;
 }
 
 void ReadingFile::Close() {
@@ -99,10 +80,7 @@ void ReadingFile::Abort() noexcept {
     if (m_fd < 0) {
         return;
     }
-    // Unlocked explicitly: a forked child may share the open file description, and the
-    // lock would otherwise last as long as its copy of the descriptor.
-    ::flock(m_fd, LOCK_UN);
-    ::close(std::exchange(m_fd, -1));
+    UnlockAndClose(std::exchange(m_fd, -1));
 }
 
 }  // namespace fw

@@ -9,6 +9,7 @@
 #include <random>
 #include <utility>
 
+#include "FileDescriptor.h"
 #include "FileException.h"
 #include "PathName.h"
 
@@ -28,33 +29,6 @@ std::string RandomSuffix(std::random_device& source) {
         c = kAlphabet[pick(source)];
     }
     return suffix;
-}
-
-// Closes a descriptor that may hold the exclusive lock. Unlocked explicitly: a forked child
-// may share the open file description, and the lock would otherwise last as long as its
-// copy of the descriptor.
-void UnlockAndClose(int fd) {
-    if (fd >= 0) {
-        ::flock(fd, LOCK_UN);
-        ::close(fd);
-    }
-}
-
-// Only regular files are documents. Anything else is refused like a file the user may not
-// write; a folder says so in its error code.
-int NotRegularError(mode_t mode) {
-    return S_ISDIR(mode) ? EISDIR : EACCES;
-}
-
-// EWOULDBLOCK when another holder keeps a lock on the file; 0 when the lock is taken or
-// when the file system keeps no advisory locks (ENOLCK, EOPNOTSUPP, EINVAL), which leaves
-// the file unlocked rather than unwritable.
-int LockExclusively(int fd) {
-    int locked = 0;
-    do {
-        locked = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (locked != 0 && errno == EINTR);
-    return locked != 0 && errno == EWOULDBLOCK ? EWOULDBLOCK : 0;
 }
 
 }  // namespace
@@ -128,7 +102,7 @@ bool ReplacingFile::OpenExistingTarget(struct ::stat& st) {
     if (::faccessat(AT_FDCWD, m_target.c_str(), W_OK, AT_EACCESS) != 0) {
         Fail(errno);
     }
-    if (const int lockError = LockExclusively(fd)) {
+    if (const int lockError = TryLock(fd, LOCK_EX)) {
         Fail(lockError);
     }
     return true;
@@ -182,7 +156,7 @@ void ReplacingFile::OpenDirect() {
     // descriptions of one file conflict even within one process. Whoever takes it in
     // between makes this a sharing violation before anything is truncated.
     UnlockAndClose(std::exchange(m_lockFd, -1));
-    if (const int lockError = LockExclusively(m_fd)) {
+    if (const int lockError = TryLock(m_fd, LOCK_EX)) {
         Fail(lockError);
     }
     if (::ftruncate(m_fd, 0) != 0) {
@@ -191,15 +165,11 @@ void ReplacingFile::OpenDirect() {
 }
 
 std::size_t ReplacingFile::Read(void* buffer, std::size_t count) {
-    for (;;) {
-        const ssize_t n = ::read(m_fd, buffer, count);
-        if (n >= 0) {
-            return static_cast<std::size_t>(n);
-        }
-        if (errno != EINTR) {
-            Fail(errno);
-        }
+    const ssize_t n = ReadRetrying(m_fd, buffer, count);
+    if (n < 0) {
+        Fail(errno);
     }
+    return static_cast<std::size_t>(n);
 }
 
 void ReplacingFile::Write(const void* buffer, std::size_t count) {
@@ -218,11 +188,11 @@ void ReplacingFile::Write(const void* buffer, std::size_t count) {
 }
 
 std::uint64_t ReplacingFile::GetLength() const {
-    struct stat st {};
-    if (::fstat(m_fd, &st) != 0) {
-        Fail(errno);
+    std::uint64_t length = 0;
+    if (const int error = LengthOf(m_fd, length)) {
+        Fail(error);
     }
-    return static_cast<std::uint64_t>(st.st_size);
+    return length;
 }
 
 void ReplacingFile::Commit() {

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace fw {
+
+// The steps on open descriptors that reading and writing a document share. Errors come
+// back as errno values; the file classes turn them into FileException.
+
+// The error for a file that is no regular file: EISDIR for a folder, EACCES for anything
+// else (FIFO, socket, device), which is refused like a file the user may not use.
+int NotRegularError(mode_t mode);
+
+// Takes the advisory lock `operation` (LOCK_SH or LOCK_EX) without waiting. EWOULDBLOCK
+// when another holder keeps a conflicting lock; 0 when taken, and also when the file
+// system keeps no advisory locks (ENOLCK, EOPNOTSUPP, EINVAL), which leaves the file
+// unlocked rather than unusable.
+int TryLock(int fd, int operation);
+
+// Releases the lock explicitly, then closes: a forked child may share the open file
+// description, and the lock would otherwise last as long as its copy of the descriptor.
+void UnlockAndClose(int fd) noexcept;
+
+// read() that retries when interrupted: the count read (0 at the end), or -1 with errno.
+ssize_t ReadRetrying(int fd, void* buffer, std::size_t count);
+
+// The file's length in `length`; an errno value on failure, else 0.
+int LengthOf(int fd, std::uint64_t& length);
+
+}  // namespace fw
