@@ -9,9 +9,7 @@
 #include "framework/qt/FrameWindow.h"
 
 SessionEnd::SessionEnd(fw::WinApp& app) : m_app(app) {
-    QCoreApplication* qtApp = QCoreApplication::instance();
-    qtApp->installEventFilter(this);
-    if (auto* guiApp = qobject_cast<QGuiApplication*>(qtApp)) {
+    if (auto* guiApp = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         // Direct: the manager expects the answer before the request returns.
         connect(
             guiApp, &QGuiApplication::commitDataRequest, this,
@@ -34,7 +32,7 @@ void SessionEnd::OnCommitDataRequest(QSessionManager& manager) {
 }
 
 bool SessionEnd::OnCommitData(bool allowsInteraction) {
-    m_approved.reset();
+    Forget();
     if (!allowsInteraction) {
         return true;
     }
@@ -42,7 +40,15 @@ bool SessionEnd::OnCommitData(bool allowsInteraction) {
         return false;
     }
     m_approved = CurrentState();
+    // Watched only from an approval to the Quit it was for: every event of the program
+    // passes an application-wide filter.
+    QCoreApplication::instance()->installEventFilter(this);
     return true;
+}
+
+void SessionEnd::Forget() {
+    QCoreApplication::instance()->removeEventFilter(this);  // harmless when not installed
+    m_approved.reset();
 }
 
 bool SessionEnd::IsEndApproved() const {
@@ -65,7 +71,7 @@ bool SessionEnd::eventFilter(QObject* watched, QEvent* event) {
     }
     // Whatever this Quit does, the answer was for it alone.
     const bool approved = IsEndApproved();
-    m_approved.reset();
+    Forget();
     if (approved) {
         if (auto* frame = dynamic_cast<fw::FrameWindow*>(m_app.GetMainWnd())) {
             frame->CloseWithoutPrompt();

@@ -20,7 +20,8 @@ class WinApp;
 // an edit made after that answer is asked about again, like any other close.
 class SessionEnd : public QObject {
   public:
-    // Watches the application object's commit-data requests and Quit events for `app`.
+    // Answers the application object's commit-data requests for `app`, and watches for the
+    // Quit that follows an approval.
     explicit SessionEnd(fw::WinApp& app);
     ~SessionEnd() override;
 
@@ -50,6 +51,8 @@ class SessionEnd : public QObject {
     };
 
     void OnCommitDataRequest(QSessionManager& manager);
+    // Drops the approval and stops watching for the Quit.
+    void Forget();
     // The main window's document now; nothing when there is none.
     std::optional<DocumentState> CurrentState() const;
 

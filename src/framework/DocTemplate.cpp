@@ -1,6 +1,5 @@
 #include "DocTemplate.h"
 
-#include <algorithm>
 #include <cctype>
 #include <utility>
 
@@ -39,6 +38,11 @@ std::string SingleDocTemplate::GetDocString(DocStringIndex index) const {
     return i < m_fields.size() ? m_fields[i] : std::string();
 }
 
+std::string SingleDocTemplate::GetFilterExtension() const {
+    const std::string& extensions = m_fields[filterExt];
+    return extensions.substr(0, extensions.find(';'));
+}
+
 namespace {
 
 bool EndsWithIgnoringCase(const std::string& text, const std::string& ending) {
@@ -58,16 +62,8 @@ SingleDocTemplate::Confidence SingleDocTemplate::MatchDocType(const std::string&
         IsSameFile(m_document->GetPathName(), path)) {
         return Confidence::yesAlreadyOpen;
     }
-    const std::string& extensions = m_fields[filterExt];
-    std::size_t start = 0;
-    while (start <= extensions.size()) {
-        const auto end = std::min(extensions.find(';', start), extensions.size());
-        if (EndsWithIgnoringCase(path, extensions.substr(start, end - start))) {
-            return Confidence::maybeNative;
-        }
-        start = end + 1;
-    }
-    return Confidence::maybeForeign;
+    return EndsWithIgnoringCase(path, GetFilterExtension()) ? Confidence::maybeNative
+                                                            : Confidence::maybeForeign;
 }
 
 void SingleDocTemplate::SetDefaultTitle(Document& document) const {
@@ -129,10 +125,8 @@ bool SingleDocTemplate::OpenInto(Document& document, const std::string& path, bo
     const bool wasModified = document.IsModified();
     document.SetModifiedFlag(false);
     bool opened = false;
-    if (m_app != nullptr) {
-        const WaitCursor wait(m_app->GetUi());
-        opened = document.OnOpenDocument(path);
-    } else {
+    {
+        const WaitCursor wait(m_app != nullptr ? &m_app->GetUi() : nullptr);
         opened = document.OnOpenDocument(path);
     }
     if (opened) {

@@ -47,8 +47,13 @@ class SingleDocTemplate : public CmdTarget {
     void SetApp(WinApp* app) noexcept { m_app = app; }
     WinApp* GetApp() const noexcept { return m_app; }
 
-    // How well a file fits the template, best first.
-    enum class Confidence { noAttempt, maybeForeign, maybeNative, yesAlreadyOpen };
+    // The extension of the template's files, with its dot: the first entry of the filter
+    // extension field (entries are separated by ';'), ".twl" here.
+    std::string GetFilterExtension() const;
+
+    // How well a file fits the template, worst first. With one template every file is
+    // attempted, whatever its extension.
+    enum class Confidence { maybeForeign, maybeNative, yesAlreadyOpen };
     // yesAlreadyOpen when the document's file is the file at `path` (the same file, never a
     // name compared without letter case); maybeNative for the template's extension (in any
     // case); maybeForeign otherwise, which is still attempted.

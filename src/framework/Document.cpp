@@ -1,16 +1,15 @@
 #include "Document.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
-#include <cerrno>
 
 #include "Archive.h"
 #include "ArchiveException.h"
 #include "DocTemplate.h"
 #include "Exception.h"
+#include "FileDescriptor.h"
 #include "FileErrorMessage.h"
 #include "FileException.h"
 #include "Frame.h"
@@ -45,33 +44,6 @@ constexpr std::array kFormatCauses{
     ArchiveException::badSchema,
 };
 
-// The wait cursor where there is a desktop to show it on.
-class BusyCursor {
-  public:
-    explicit BusyCursor(WinApp* app) : m_ui(app != nullptr ? &app->GetUi() : nullptr) {
-        if (m_ui != nullptr) {
-            m_ui->BeginWaitCursor();
-        }
-    }
-    ~BusyCursor() {
-        if (m_ui != nullptr) {
-            m_ui->EndWaitCursor();
-        }
-    }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-
-  private:
-    UiServices* m_ui;
-};
-
-// A file the user cannot change: no write permission bit at all (the read-only mark of
-// file managers), or none that applies to this user.
-bool IsReadOnly(const struct stat& st, const std::string& path) {
-    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
-           ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
-}
-
 // The title cut before its first ':', '/' or '\\', as a file name proposal starts.
 std::string ProposalFromTitle(const std::string& title) {
     return title.substr(0, title.find_first_of(":/\\"));
@@ -88,6 +60,11 @@ bool Document::OnNewDocument() {
 
 WinApp* Document::GetApp() const noexcept {
     return m_docTemplate != nullptr ? m_docTemplate->GetApp() : nullptr;
+}
+
+UiServices* Document::GetUi() const noexcept {
+    WinApp* app = GetApp();
+    return app != nullptr ? &app->GetUi() : nullptr;
 }
 
 void Document::SetTitle(const std::string& title) {
@@ -120,7 +97,7 @@ bool Document::OnOpenDocument(const std::string& path) {
     SetModifiedFlag(true);
     try {
         Archive archive(*file, Archive::Mode::load);
-        const BusyCursor wait(GetApp());
+        const WaitCursor wait(GetUi());
         if (file->GetLength() != 0) {
             Serialize(archive);
         }
@@ -147,7 +124,7 @@ bool Document::OnSaveDocument(const std::string& path) {
     }
     try {
         Archive archive(*file, Archive::Mode::store);
-        const BusyCursor wait(GetApp());
+        const WaitCursor wait(GetUi());
         Serialize(archive);
         archive.Close();
         ReleaseFile(*file, false);
@@ -230,7 +207,8 @@ bool Document::SaveModified() {
 
 bool Document::DoFileSave() {
     struct stat st {};
-    if (m_pathName.empty() || ::stat(m_pathName.c_str(), &st) != 0 || IsReadOnly(st, m_pathName)) {
+    if (m_pathName.empty() || ::stat(m_pathName.c_str(), &st) != 0 ||
+        WriteRefusal(st, m_pathName) != 0) {
         return DoSave(std::nullopt);
     }
     return DoSave(m_pathName);
@@ -249,9 +227,7 @@ bool Document::DoSave(const std::optional<std::string>& path, bool replace) {
         if (proposal.empty()) {
             proposal = ProposalFromTitle(m_title);
             if (m_docTemplate != nullptr) {
-                const std::string extensions =
-                    m_docTemplate->GetDocString(SingleDocTemplate::filterExt);
-                proposal += extensions.substr(0, extensions.find(';'));
+                proposal += m_docTemplate->GetFilterExtension();
             }
         }
         const auto chosen =
@@ -261,7 +237,7 @@ bool Document::DoSave(const std::optional<std::string>& path, bool replace) {
         }
         target = *chosen;
     }
-    const BusyCursor wait(app);
+    const WaitCursor wait(GetUi());
     if (!OnSaveDocument(target)) {
         // A name chosen just now that was written directly holds a partial map of ours;
         // through the temporary file, the file there is still the user's own.

@@ -12,6 +12,7 @@ namespace fw {
 class Archive;
 class File;
 class SingleDocTemplate;
+class UiServices;
 class WinApp;
 
 // The base of a document: the state that the file commands keep for it (path name, title,
@@ -87,6 +88,8 @@ class Document : public CmdTarget {
     // The application of the template; null outside any template or application. Every
     // message of the document goes through it.
     WinApp* GetApp() const noexcept;
+    // The application's UI services; null outside any application.
+    UiServices* GetUi() const noexcept;
 
     // Repaints every view of the document as a whole.
     void UpdateAllViews();

@@ -1,7 +1,7 @@
 #include "FileDescriptor.h"
 
+#include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +10,24 @@ namespace fw {
 
 int NotRegularError(mode_t mode) {
     return S_ISDIR(mode) ? EISDIR : EACCES;
+}
+
+int RegularFileError(int fd, struct stat& st) {
+    if (::fstat(fd, &st) != 0) {
+        return errno;
+    }
+    return S_ISREG(st.st_mode) ? 0 : NotRegularError(st.st_mode);
+}
+
+int WriteRefusal(const struct stat& st, const std::string& path) {
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        return EACCES;
+    }
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+void ClearNonBlocking(int fd) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 }
 
 int TryLock(int fd, int operation) {

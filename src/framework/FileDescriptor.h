@@ -1,9 +1,11 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace fw {
 
@@ -13,6 +15,18 @@ namespace fw {
 // The error for a file that is no regular file: EISDIR for a folder, EACCES for anything
 // else (FIFO, socket, device), which is refused like a file the user may not use.
 int NotRegularError(mode_t mode);
+
+// Reads the open file's status into `st`: the fstat error, NotRegularError for a file that
+// is no regular file, else 0.
+int RegularFileError(int fd, struct stat& st);
+
+// Why the file at `path` with status `st` may not be written: EACCES when it has no write
+// permission bit at all (read-only, for the privileged user too), the access check's
+// error when this user may not write it; 0 when it may be written.
+int WriteRefusal(const struct stat& st, const std::string& path);
+
+// Makes reads and writes on a descriptor opened with O_NONBLOCK wait again.
+void ClearNonBlocking(int fd);
 
 // Takes the advisory lock `operation` (LOCK_SH or LOCK_EX) without waiting. EWOULDBLOCK
 // when another holder keeps a conflicting lock; 0 when taken, and also when the file

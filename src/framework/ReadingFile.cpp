@@ -28,16 +28,11 @@ ReadingFile::ReadingFile(std::string path) : m_path(std::move(path)) {
         Fail(openError);
     }
     struct stat st {};
-    if (::fstat(m_fd, &st) != 0) {
-        const int statError = errno;
+    if (const int error = RegularFileError(m_fd, st)) {
         ReadingFile::Abort();
-        Fail(statError);
+        Fail(error);
     }
-    if (!S_ISREG(st.st_mode)) {
-        ReadingFile::Abort();
-        Fail(NotRegularError(st.st_mode));
-    }
-    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+    ClearNonBlocking(m_fd);
     if (const int lockError = TryLock(m_fd, LOCK_SH)) {
         ReadingFile::Abort();
         Fail(lockError);
@@ -77,9 +72,6 @@ void ReadingFile::Close() {
 }
 
 void ReadingFile::Abort() noexcept {
-    if (m_fd < 0) {
-        return;
-    }
     UnlockAndClose(std::exchange(m_fd, -1));
 }
 

@@ -87,20 +87,12 @@ bool ReplacingFile::OpenExistingTarget(struct ::stat& st) {
         Fail(S_ISREG(st.st_mode) ? openError : NotRegularError(st.st_mode));
     }
     m_lockFd = fd;
-    if (::fstat(fd, &st) != 0) {
-        Fail(errno);
-    }
-    if (!S_ISREG(st.st_mode)) {
-        Fail(NotRegularError(st.st_mode));
-    }
-    // Without any write permission bit the file is read-only for everybody, the privileged
-    // writer included, who would otherwise pass every check below.
-    if ((st.st_mode & 0222) == 0) {
-        Fail(EACCES);
+    if (const int error = RegularFileError(fd, st)) {
+        Fail(error);
     }
     // Renaming would replace a file that the user may not write; refuse as opening it would.
-    if (::faccessat(AT_FDCWD, m_target.c_str(), W_OK, AT_EACCESS) != 0) {
-        Fail(errno);
+    if (const int refusal = WriteRefusal(st, m_target)) {
+        Fail(refusal);
     }
     if (const int lockError = TryLock(fd, LOCK_EX)) {
         Fail(lockError);
@@ -145,13 +137,10 @@ void ReplacingFile::OpenDirect() {
         Fail(errno);
     }
     struct stat st {};
-    if (::fstat(m_fd, &st) != 0) {
-        Fail(errno);
+    if (const int error = RegularFileError(m_fd, st)) {
+        Fail(error);
     }
-    if (!S_ISREG(st.st_mode)) {
-        Fail(NotRegularError(st.st_mode));
-    }
-    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+    ClearNonBlocking(m_fd);
     // The lock passes from the descriptor that checked the target to this one: two open
     // descriptions of one file conflict even within one process. Whoever takes it in
     // between makes this a sharing violation before anything is truncated.

@@ -60,16 +60,25 @@ class UiServices {
     virtual std::string GetDisplayName(const std::string& path) = 0;
 };
 
-// Shows the wait cursor for the lifetime of the object.
+// Shows the wait cursor for the lifetime of the object; with no UI services (work done
+// outside any application), nothing.
 class WaitCursor {
   public:
-    explicit WaitCursor(UiServices& ui) : m_ui(ui) { m_ui.BeginWaitCursor(); }
-    ~WaitCursor() { m_ui.EndWaitCursor(); }
+    explicit WaitCursor(UiServices* ui) : m_ui(ui) {
+        if (m_ui != nullptr) {
+            m_ui->BeginWaitCursor();
+        }
+    }
+    ~WaitCursor() {
+        if (m_ui != nullptr) {
+            m_ui->EndWaitCursor();
+        }
+    }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 
   private:
-    UiServices& m_ui;
+    UiServices* m_ui;
 };
 
 }  // namespace fw

@@ -202,8 +202,7 @@ std::optional<std::string> WinApp::DoPromptFileName(const std::string& initialNa
     request.initialName = initialName;
     request.flags = UiServices::hideReadOnly | (open ? 0U : UiServices::overwritePrompt) | flags;
     if (m_template != nullptr) {
-        const std::string extension = m_template->GetDocString(SingleDocTemplate::filterExt);
-        const std::string first = extension.substr(0, extension.find(';'));
+        const std::string first = m_template->GetFilterExtension();
         request.filters.push_back(
             {m_template->GetDocString(SingleDocTemplate::filterName), "*" + first});
         request.defaultExtension = !first.empty() && first.front() == '.' ? first.substr(1) : first;

@@ -493,6 +493,19 @@ def open_from_command_line(editor):
     editor.expect_view(OPENED_CELLS - {(1, 1)}, "a press at (20, 20)")
 
 
+def answer_close_prompt(editor, screenshot, key):
+    """Closes the main window as its close box does, waits for the save-changes prompt,
+    keeps a screenshot of it and answers it with `key`; returns the prompt's window."""
+    session = editor.session
+    session.request_close(editor.window)
+    prompt = dialog_window(session, PROMPT_CAPTION)
+    settle()
+    editor.save_screenshot(screenshot)
+    session.activate(prompt)
+    session.key(key)
+    return prompt
+
+
 @case
 def close_prompt(editor):
     """After an edit, the close box asks "無題 への変更を保存しますか?": Cancel keeps the
@@ -501,12 +514,7 @@ def close_prompt(editor):
     editor.press(20, 20)
     editor.expect_view({(1, 1)}, "a press at (20, 20)")
 
-    session.request_close(editor.window)
-    prompt = dialog_window(session, PROMPT_CAPTION)
-    settle()
-    editor.save_screenshot("close_prompt")
-    session.activate(prompt)
-    session.key("Escape")
+    prompt = answer_close_prompt(editor, "close_prompt", "Escape")
     try:
         session.wait_window_gone(prompt)
     except SessionError as e:
@@ -517,12 +525,7 @@ def close_prompt(editor):
            "the main window went away after Cancel")
     editor.expect_view({(1, 1)}, "Cancel at the save-changes prompt")
 
-    session.request_close(editor.window)
-    prompt = dialog_window(session, PROMPT_CAPTION)
-    settle()
-    editor.save_screenshot("close_prompt_again")
-    session.activate(prompt)
-    session.key("n")
+    answer_close_prompt(editor, "close_prompt_again", "n")
     try:
         wait_until("the program to end", lambda: editor.proc.poll() is not None, 10)
     except SessionError:

@@ -22,6 +22,7 @@
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
 #include "support/FakeUiServices.h"
+#include "support/HangGuard.h"
 #include "support/TempDir.h"
 #include "support/TestApp.h"
 
@@ -30,6 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 using fw::UiServices;
 using testsupport::FakeUiServices;
+using testsupport::HangGuard;
 using testsupport::HeldLock;
 using testsupport::ReadBytes;
 using testsupport::TempDir;
@@ -82,15 +84,16 @@ std::string ErrorBox(const std::string& text) {
     return text + " [OK, exclamation] Tarnwell";
 }
 
-// A hang (a FIFO waiting for a peer, a device read forever) ends the test program instead
-// of stalling the suite.
-class HangGuard {
-  public:
-    HangGuard() { ::alarm(20); }
-    ~HangGuard() { ::alarm(0); }
-    HangGuard(const HangGuard&) = delete;
-    HangGuard& operator=(const HangGuard&) = delete;
-};
+// Runs `action` under a file-size limit of half a map, the stand-in for a full disk: writes
+// beyond it fail with EFBIG instead of a signal. Meant for a child process, with which the
+// limit ends.
+bool WithFullDisk(const std::function<bool()>& action) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = kMapBytes / 2;
+    return ::setrlimit(RLIMIT_FSIZE, &limit) == 0 && action();
+}
 
 class FileFaultTest : public testing::Test {
   protected:
@@ -186,16 +189,8 @@ TEST_F(FileFaultTest, ASaveThatRunsOutOfSpaceKeepsTheEarlierFile) {
             WriteBytes(target, Map(7));
         }
         doc->Fill(1);
-        // The file-size limit stands in for a full disk; it ends with the child.
         const auto report = InChild(
-            [&] {
-                ::signal(SIGXFSZ, SIG_IGN);
-                rlimit limit{};
-                ::getrlimit(RLIMIT_FSIZE, &limit);
-                limit.rlim_cur = kMapBytes / 2;
-                return ::setrlimit(RLIMIT_FSIZE, &limit) == 0 && doc->OnSaveDocument(target);
-            },
-            false);
+            [&] { return WithFullDisk([&] { return doc->OnSaveDocument(target); }); }, false);
         EXPECT_EQ(
             report,
             (std::vector<std::string>{
@@ -220,12 +215,8 @@ TEST_F(FileFaultTest, AFailedSaveAsOverAnExistingFileKeepsIt) {
     ui.m_dialogAnswers = {target};
     const auto report = InChild(
         [&] {
-            ::signal(SIGXFSZ, SIG_IGN);
-            rlimit limit{};
-            ::getrlimit(RLIMIT_FSIZE, &limit);
-            limit.rlim_cur = kMapBytes / 2;
-            return ::setrlimit(RLIMIT_FSIZE, &limit) == 0 && doc->DoSave(std::nullopt) &&
-                   doc->GetPathName() == target;
+            return WithFullDisk(
+                [&] { return doc->DoSave(std::nullopt) && doc->GetPathName() == target; });
         },
         false);
     EXPECT_EQ(report, (std::vector<std::string>{

@@ -2,12 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/file.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <memory>
@@ -15,6 +12,8 @@
 #include <string>
 
 #include "framework/FileException.h"
+#include "support/BoundSocket.h"
+#include "support/HangGuard.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -22,43 +21,11 @@ namespace {
 namespace fs = std::filesystem;
 using fw::FileException;
 using fw::ReadingFile;
+using testsupport::BoundSocket;
+using testsupport::HangGuard;
 using testsupport::HeldLock;
 using testsupport::TempDir;
 using testsupport::WriteText;
-
-// A listening Unix socket bound to a path, for the life of the object.
-class BoundSocket {
-  public:
-    explicit BoundSocket(const std::string& path) : m_fd(::socket(AF_UNIX, SOCK_STREAM, 0)) {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        if (m_fd < 0 || path.size() >= sizeof address.sun_path) {
-            throw std::runtime_error("cannot make a socket at " + path);
-        }
-        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-        if (::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(m_fd, 1) != 0) {
-            ::close(m_fd);
-            throw std::runtime_error("cannot bind a socket at " + path);
-        }
-    }
-    ~BoundSocket() { ::close(m_fd); }
-    BoundSocket(const BoundSocket&) = delete;
-    BoundSocket& operator=(const BoundSocket&) = delete;
-
-  private:
-    int m_fd;
-};
-
-// A hang (a FIFO waiting for a writer, a device read forever) ends the test program
-// instead of stalling the suite.
-class HangGuard {
-  public:
-    HangGuard() { ::alarm(20); }
-    ~HangGuard() { ::alarm(0); }
-    HangGuard(const HangGuard&) = delete;
-    HangGuard& operator=(const HangGuard&) = delete;
-};
 
 FileException::Cause CauseOfOpening(const std::string& path) {
     try {

@@ -2,13 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/file.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -17,6 +14,8 @@
 #include <vector>
 
 #include "framework/FileException.h"
+#include "support/BoundSocket.h"
+#include "support/HangGuard.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -125,28 +124,12 @@ TEST(ReplacingFile, ASymbolicLinkIsWrittenThroughAndStays) {
     EXPECT_EQ(ReadText(dir.File("real/later.twl")), "made through a dangling link");
 }
 
-// Binds a Unix socket to `path`; its name stays in the folder after it is closed.
-int BindSocket(const std::string& path) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (fd < 0 || path.size() >= sizeof address.sun_path) {
-        throw std::runtime_error("cannot make a socket at " + path);
-    }
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        throw std::runtime_error("cannot bind a socket at " + path);
-    }
-    return fd;
-}
-
 TEST(ReplacingFile, TargetsThatCannotBeWrittenRaiseTheirCause) {
-    ::alarm(20);  // a FIFO waiting for a reader would end the program instead of hanging
+    const testsupport::HangGuard guard;
     const TempDir dir;
     fs::create_directory(dir.Path() / "folder");
     ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0666), 0);
-    ::close(BindSocket(dir.File("socket")));
+    const testsupport::BoundSocket socket(dir.File("socket"));
     fs::create_symlink("fifo", dir.Path() / "link-to-fifo");
 
     struct Case {
@@ -176,7 +159,6 @@ TEST(ReplacingFile, TargetsThatCannotBeWrittenRaiseTheirCause) {
     EXPECT_EQ(dir.Entries(), before) << "nothing made, nothing replaced";
     EXPECT_TRUE(fs::is_fifo(dir.Path() / "fifo"));
     EXPECT_TRUE(fs::is_directory(dir.Path() / "folder"));
-    ::alarm(0);
 }
 
 TEST(ReplacingFile, ALockThatAnotherHolderKeepsIsASharingViolation) {

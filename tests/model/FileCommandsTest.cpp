@@ -14,6 +14,7 @@
 #include "model/CTarnwellDoc.h"
 #include "support/FakeFrame.h"
 #include "support/FakeUiServices.h"
+#include "support/MapBytes.h"
 #include "support/TempDir.h"
 #include "support/TestApp.h"
 
@@ -24,6 +25,7 @@ using Answer = fw::UiServices::Answer;
 using Bytes = std::vector<unsigned char>;
 using testsupport::FakeFrame;
 using testsupport::FakeUiServices;
+using testsupport::MapBytes;
 using testsupport::ReadBytes;
 using testsupport::TempDir;
 using testsupport::TestApp;
@@ -31,17 +33,6 @@ using testsupport::WriteBytes;
 
 constexpr const char* kAskUntitled = "無題 への変更を保存しますか?";
 constexpr const char* kBadFormat = "予期しないファイル形式です。";
-
-// A map file: the given cells set, the rest clear, padded or cut to `size` bytes.
-Bytes MapBytes(const std::vector<int>& setCells, std::size_t size = MAP_CELLS) {
-    Bytes bytes(size, 0);
-    for (const int cell : setCells) {
-        if (static_cast<std::size_t>(cell) < size) {
-            bytes[static_cast<std::size_t>(cell)] = 1;
-        }
-    }
-    return bytes;
-}
 
 std::vector<int> SetCells(const CTarnwellDoc& doc) {
     std::vector<int> cells;

@@ -11,6 +11,7 @@
 #include "framework/RecentFileList.h"
 #include "model/CTarnwellDoc.h"
 #include "support/FakeUiServices.h"
+#include "support/MapBytes.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -39,20 +40,12 @@ bool AnyMainWindowShown() {
     return false;
 }
 
-std::vector<unsigned char> MapBytes(const std::vector<std::size_t>& setCells) {
-    std::vector<unsigned char> bytes(MAP_CELLS, 0);
-    for (const std::size_t index : setCells) {
-        bytes.at(index) = 1;
-    }
-    return bytes;
-}
-
 // The file named on the command line is open when the window first shows.
 TEST(StartupFileTest, FileArgumentIsOpenBeforeTheWindowShows) {
     const testsupport::TempDir dir;
     const std::string path = dir.File("迷路 1.twl");
     const std::vector<std::size_t> setCells{CellIndex(1, 1), CellIndex(14, 7), CellIndex(28, 28)};
-    testsupport::WriteBytes(path, MapBytes(setCells));
+    testsupport::WriteBytes(path, testsupport::MapBytes(setCells));
 
     ReadWatchingUi ui;
     CTarnwellApp app(ui);

@@ -298,11 +298,7 @@ void FrameWindow::InitialUpdateFrame(Document* /*document*/, bool makeVisible) {
 }
 
 void FrameWindow::ActivateFrame() {
-    if (isMinimized()) {
-        showNormal();
-    } else {
-        show();
-    }
+    ShowWindow(true);
     raise();
     activateWindow();
 }
