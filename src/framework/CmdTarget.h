@@ -16,6 +16,14 @@ enum class CmdMsg {
     update,  // run the update handler, which sets the state of a command item
 };
 
+// One menu item that an update puts into a menu in place of others (the recent files).
+struct MenuItemText {
+    CommandId id = 0;
+    std::string text;     // the caption, "&" marking the mnemonic
+    std::string tooltip;  // empty: none
+    bool enabled = true;
+};
+
 // A command item (menu item, toolbar button, status pane) being brought up to date. The
 // update handler that a target has for the item's command sets its state; the item
 // remembers whether anything set the enabled state.
@@ -33,6 +41,13 @@ class CmdUI {
     // 0 no check mark, 1 check mark.
     void SetCheck(int check = 1);
     void SetText(const std::string& text);
+    // The item's caption as it stands now; empty for items without one.
+    virtual std::string GetText() const { return {}; }
+    // For a menu item only (other items ignore it): the items of its menu with the ids
+    // `first` ... `last` (this item among them) give way to `items`, which take this item's
+    // place in the same order. The item being updated stays the first of them.
+    virtual void ReplaceMenuItems(CommandId /*first*/, CommandId /*last*/,
+                                  std::span<const MenuItemText> /*items*/) {}
 
     bool WasEnableSet() const noexcept { return m_enableSet; }
     bool IsEnabled() const noexcept { return m_enabled; }

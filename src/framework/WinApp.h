@@ -87,6 +87,16 @@ class WinApp : public CmdTarget {
     // desktop's log-off or shutdown is refused then).
     virtual bool SaveAllModified();
 
+    // Start-up's shell steps. The open service lets another process hand a running editor
+    // commands; the file-type registration tells the desktop about the map files. Neither
+    // may fail start-up; the base does nothing.
+    virtual void EnableShellOpen() {}
+    virtual void RegisterShellFileTypes(bool /*compatibility*/) {}
+
+    // One command of the open service, [open("path")] and its kin: false when it does not
+    // parse.
+    bool OnDDECommand(const std::string& command);
+
     // Registration of the program: succeeds and does nothing here.
     virtual bool Register();
     // Removes the program's settings profile (and the organisation level when empty).
