@@ -58,6 +58,12 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, end + 1);
 }
 
+std::string CurrentFolder() {
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? std::string() : folder.string();
+}
+
 bool IsSameFile(const std::string& first, const std::string& second) {
     struct stat a {};
     struct stat b {};

@@ -18,6 +18,9 @@ std::string ResolveLinks(const std::string& path);
 // The folder part of `path`: "/" for a file in the root, "." for a bare name.
 std::string FolderOf(const std::string& path);
 
+// The program's current folder, absolute; empty when it cannot be read (removed, say).
+std::string CurrentFolder();
+
 // Whether two paths name the same file: the same device and inode when both exist,
 // otherwise the same normalised absolute path. Letter case always counts.
 bool IsSameFile(const std::string& first, const std::string& second);

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "DdeCommand.h"
 #include "DocTemplate.h"
 #include "Document.h"
 #include "Frame.h"
@@ -242,14 +243,53 @@ void WinApp::OnOpenRecentFile(CommandId id) {
         return;
     }
     const std::string path = (*m_recentFiles)[index];
-    if (OpenDocumentFile(path) == nullptr) {
-        m_recentFiles->Remove(index);
+    if (OpenDocumentFile(path) != nullptr) {
+        return;
+    }
+    // By its path, not its old place: a Save As at the save-changes prompt may have put
+    // another file at the top and moved this entry down.
+    if (const auto at = m_recentFiles->Find(path)) {
+        m_recentFiles->Remove(*at);
     }
 }
 
 void WinApp::OnUpdateRecentFileMenu(CmdUI& ui) {
-    ui.Enable(m_recentFiles != nullptr && m_recentFiles->GetSize() > 0 &&
-              !(*m_recentFiles)[0].empty());
+    if (m_recentFiles == nullptr) {
+        ui.Enable(false);
+        return;
+    }
+    m_recentFiles->UpdateMenu(
+        ui, CurrentFolder(), [this](const std::string& path) { return m_ui.GetDisplayName(path); });
+}
+
+bool WinApp::OnDDECommand(const std::string& command) {
+    const std::optional<DdeCommand> parsed = ParseDdeCommand(command);
+    if (!parsed) {
+        return false;
+    }
+    if (parsed->verb == DdeCommand::Verb::open) {
+        if (m_mainWnd != nullptr) {
+            m_mainWnd->ActivateFrame();
+        }
+        OpenDocumentFile(parsed->fileName);
+        m_userControl = true;
+        return true;
+    }
+    const bool hadDocument = m_template != nullptr && m_template->GetDocument() != nullptr;
+    if (OpenDocumentFile(parsed->fileName) != nullptr) {
+        if (m_mainWnd != nullptr) {
+            m_mainWnd->SendCommand(ID_FILE_PRINT_DIRECT);
+        }
+        if (!hadDocument) {
+            m_template->CloseAllDocuments();
+        }
+    }
+    // An editor started only to serve this command ends with it, whether the file opened
+    // or not.
+    if (!m_userControl && m_mainWnd != nullptr) {
+        m_mainWnd->PostClose();
+    }
+    return true;
 }
 
 }  // namespace fw

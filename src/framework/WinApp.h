@@ -113,7 +113,7 @@ class WinApp : public CmdTarget {
     void OnFileOpen(CommandId id);
     void OnAppExit(CommandId id);
     void OnOpenRecentFile(CommandId id);
-    // The first recent-file item: enabled while the list has an entry.
+    // The recent-file part of the File menu: one item per entry, or the disabled placeholder.
     void OnUpdateRecentFileMenu(CmdUI& ui);
 
   private:

@@ -12,6 +12,8 @@
 #include "support/FakeFrame.h"
 #include "support/FakeProfile.h"
 #include "support/FakeUiServices.h"
+#include "support/RecordingCmdUI.h"
+#include "support/TempDir.h"
 #include "support/TestApp.h"
 
 namespace {
@@ -22,8 +24,33 @@ using testsupport::FakeFrame;
 using testsupport::FakeProfile;
 using testsupport::FakeUiServices;
 using testsupport::OpenScript;
+using testsupport::RecordingCmdUI;
 using testsupport::ScriptedDocument;
 using testsupport::TestApp;
+
+namespace fs = std::filesystem;
+using Answer = UiServices::Answer;
+
+constexpr const char* kPlaceholder = "最近使ったファイル";
+
+// The recent-file items of the File menu as its update through `target` leaves them; the
+// item's own text when nothing replaced it.
+std::vector<std::string> RecentMenu(fw::CmdTarget& target, bool* enabled = nullptr) {
+    RecordingCmdUI item(ID_FILE_MRU_FILE1, kPlaceholder);
+    const std::array<fw::CmdTarget*, 1> route{&target};
+    fw::UpdateCmdUI(route, item, true);
+    if (enabled != nullptr) {
+        *enabled = item.IsEnabled();
+    }
+    std::vector<std::string> texts;
+    if (item.m_replacements.empty()) {
+        return {item.m_text};
+    }
+    for (const auto& shown : item.m_replacements.back().items) {
+        texts.push_back(shown.text);
+    }
+    return texts;
+}
 
 constexpr const char* kUnregistered =
     "システム レジストリ エントリは削除されています。また、INI ファイルがある場合は、INI "
@@ -298,6 +325,230 @@ TEST_F(WinAppTest, ExitAsksTheMainWindowToClose) {
     ASSERT_NE(app.OpenDocumentFile("/maps/a.twl"), nullptr);
     app.Frame()->SendCommand(ID_APP_EXIT);
     EXPECT_EQ(app.Frame()->m_closeRequests, 1);
+}
+
+TEST_F(WinAppTest, WithoutAListTheRecentItemStaysADisabledPlaceholder) {
+    app.LoadStdProfileSettings(4, false);
+    app.AddToRecentFileList("/maps/a.twl");
+    bool enabled = true;
+    EXPECT_EQ(RecentMenu(app, &enabled), std::vector<std::string>{kPlaceholder});
+    EXPECT_FALSE(enabled);
+}
+
+TEST_F(WinAppTest, TheRecentMenuNamesFilesOfTheCurrentFolderByTheirDisplayName) {
+    app.AddToRecentFileList((fs::current_path() / "here.twl").string());
+    app.AddToRecentFileList("/maps/a.twl");
+    bool enabled = false;
+    EXPECT_EQ(RecentMenu(app, &enabled),
+              (std::vector<std::string>{"&1 /maps/a.twl", "&2 here.twl"}));
+    EXPECT_TRUE(enabled);
+}
+
+// Real files in a folder that is the current folder, so that the menu names them alone.
+class RecentFilesOnDiskTest : public testing::Test {
+  protected:
+    RecentFilesOnDiskTest() : m_oldFolder(fs::current_path()) {
+        fs::current_path(dir.Path());
+        app.LoadStdProfileSettings(4);
+        app.AddTemplate([] { return std::make_unique<testsupport::EmptyDocument>(); });
+    }
+    ~RecentFilesOnDiskTest() override { fs::current_path(m_oldFolder); }
+
+    std::string MapFile(const std::string& name) {
+        testsupport::WriteText(dir.File(name), "");
+        return dir.File(name);
+    }
+    void Open(const std::string& path) { ASSERT_NE(app.OpenDocumentFile(path), nullptr) << path; }
+    void Command(fw::CommandId id) { app.Frame()->SendCommand(id); }
+    fw::Document& Doc() { return *app.Document(); }
+    std::vector<std::string> Menu() { return RecentMenu(*app.Frame()); }
+
+    fs::path m_oldFolder;
+    testsupport::TempDir dir;
+    FakeUiServices ui;
+    TestApp app{ui};
+};
+
+TEST_F(RecentFilesOnDiskTest, OpenedFilesFillTheMenuNewestFirstEachFileOnce) {
+    for (const char* name : {"a.twl", "b.twl", "c.twl", "d.twl", "e.twl"}) {
+        Open(MapFile(name));
+    }
+    EXPECT_EQ(Menu(), (std::vector<std::string>{"&1 e.twl", "&2 d.twl", "&3 c.twl", "&4 b.twl"}));
+    Open(dir.File("c.twl"));
+    EXPECT_EQ(Menu(), (std::vector<std::string>{"&1 c.twl", "&2 e.twl", "&3 d.twl", "&4 b.twl"}));
+    Open(MapFile("C.twl"));  // another file
+    EXPECT_EQ(Menu(), (std::vector<std::string>{"&1 C.twl", "&2 c.twl", "&3 e.twl", "&4 d.twl"}));
+    fs::create_symlink(dir.File("e.twl"), dir.File("link.twl"));
+    Open(dir.File("link.twl"));
+    EXPECT_EQ(Menu(), (std::vector<std::string>{"&1 e.twl", "&2 C.twl", "&3 c.twl", "&4 d.twl"}));
+    EXPECT_TRUE(ui.m_boxes.empty());
+}
+
+TEST_F(RecentFilesOnDiskTest, ADeletedEntryShowsNotFoundAndLeavesTheMenu) {
+    const std::string gone = MapFile("gone.twl");
+    const std::string kept = MapFile("kept.twl");
+    Open(gone);
+    Open(kept);
+    fs::remove(gone);
+    Command(ID_FILE_MRU_FILE1 + 1);
+    EXPECT_EQ(ui.BoxTexts(), std::vector<std::string>{gone + " が見つかりませんでした。"});
+    EXPECT_EQ(Doc().GetPathName(), kept);
+    EXPECT_EQ(Menu(), std::vector<std::string>{"&1 kept.twl"});
+
+    fs::remove(kept);
+    Command(ID_FILE_MRU_FILE1);  // the open file: brought to the top, nothing read
+    EXPECT_EQ(Menu(), std::vector<std::string>{"&1 kept.twl"});
+}
+
+TEST_F(RecentFilesOnDiskTest, CancelAtThePromptRemovesTheEntryAndKeepsTheMap) {
+    const std::string first = MapFile("迷路 一.twl");
+    const std::string second = MapFile("迷路 二.twl");
+    Open(first);
+    Open(second);
+    Doc().SetModifiedFlag();
+    ui.m_boxAnswers = {Answer::cancel};
+    Command(ID_FILE_MRU_FILE1 + 1);
+    EXPECT_EQ(ui.BoxTexts(), std::vector<std::string>{"迷路 二.twl への変更を保存しますか?"});
+    EXPECT_EQ(Doc().GetPathName(), second);
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(Menu(), std::vector<std::string>{"&1 迷路 二.twl"});
+}
+
+// The prompt's Save As puts another file at the top, which moves the chosen entry down: the
+// entry that goes is still the one chosen.
+TEST_F(RecentFilesOnDiskTest, AFailedChoiceRemovesItsOwnEntryAfterASaveAsMovedIt) {
+    const std::string chosen = MapFile("chosen.twl");
+    MapFile("other.twl");
+    Open(chosen);
+    Open(dir.File("other.twl"));
+    Command(ID_FILE_NEW);
+    Doc().SetModifiedFlag();
+    fs::remove(chosen);
+    ui.m_boxAnswers = {Answer::yes};
+    ui.m_dialogAnswers = {dir.File("saved.twl")};
+
+    Command(ID_FILE_MRU_FILE1 + 1);
+    EXPECT_EQ(ui.BoxTexts(), (std::vector<std::string>{"無題 への変更を保存しますか?",
+                                                       chosen + " が見つかりませんでした。"}));
+    EXPECT_EQ(Doc().GetPathName(), dir.File("saved.twl"));
+    EXPECT_EQ(Menu(), (std::vector<std::string>{"&1 saved.twl", "&2 other.twl"}));
+}
+
+TEST_F(WinAppTest, OpenServiceOpenBringsTheWindowUpThenOpensAndTakesUserControl) {
+    ASSERT_NE(app.OpenDocumentFile("/maps/current.twl"), nullptr);
+    app.Document()->SetModifiedFlag();
+    app.m_userControl = false;
+    int activationsAtPrompt = -1;
+    ui.m_onMessageBox = [&](const UiServices::MessageBoxRequest&) {
+        activationsAtPrompt = app.Frame()->m_activations;
+    };
+    ui.m_boxAnswers = {Answer::no};
+
+    EXPECT_TRUE(app.OnDDECommand("[open(\"/maps/迷路 1.twl\")]"));
+    EXPECT_EQ(activationsAtPrompt, 1) << "the window is up before the save-changes prompt";
+    EXPECT_EQ(script.opened.back(), "/maps/迷路 1.twl");
+    EXPECT_EQ(app.Document()->GetPathName(), "/maps/迷路 1.twl");
+    EXPECT_TRUE(app.m_userControl);
+}
+
+TEST_F(WinAppTest, OpenServiceTextThatDoesNotParseDoesNothing) {
+    ASSERT_NE(app.OpenDocumentFile("/maps/current.twl"), nullptr);
+    app.m_userControl = false;
+    for (const char* text : {"[open( \"/maps/a.twl\")]", "[print(/maps/a.twl)]", ""}) {
+        EXPECT_FALSE(app.OnDDECommand(text)) << text;
+    }
+    EXPECT_EQ(script.opened, std::vector<std::string>{"/maps/current.twl"});
+    EXPECT_EQ(app.Frame()->m_activations, 0);
+    EXPECT_EQ(app.Frame()->m_closeRequests, 0);
+    EXPECT_FALSE(app.m_userControl);
+}
+
+TEST(WinApp, OpenServicePrintOpensSendsPrintDirectAndClosesWhatItOpened) {
+    struct Case {
+        const char* label;
+        const char* command;
+        bool hadDocument;
+        bool userControl;
+        bool opens;
+        std::vector<std::string> log;
+        const char* pathAfter;  // null: no document left
+    };
+    const std::string print = "print /maps/p.twl";
+    const Case cases[] = {
+        {"into the running editor",
+         "[print(\"/maps/p.twl\")]",
+         true,
+         true,
+         true,
+         {print},
+         "/maps/p.twl"},
+        {"printto",
+         "[printto(\"/maps/p.twl\",\"P\",\"D\",\"port\")]",
+         true,
+         true,
+         true,
+         {print},
+         "/maps/p.twl"},
+        {"started for it",
+         "[print(\"/maps/p.twl\")]",
+         true,
+         false,
+         true,
+         {print, "close"},
+         "/maps/p.twl"},
+        {"no document before",
+         "[print(\"/maps/p.twl\")]",
+         false,
+         true,
+         true,
+         {print, "destroyed"},
+         nullptr},
+        {"no document before, started for it",
+         "[print(\"/maps/p.twl\")]",
+         false,
+         false,
+         true,
+         {print, "destroyed"},
+         nullptr},
+        {"does not open", "[print(\"/maps/p.twl\")]", true, true, false, {}, "/maps/current.twl"},
+        {"does not open, started for it",
+         "[print(\"/maps/p.twl\")]",
+         true,
+         false,
+         false,
+         {"close"},
+         "/maps/current.twl"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> log;
+        FakeUiServices caseUi;
+        TestApp caseApp(caseUi);
+        OpenScript caseScript;
+        caseApp.LoadStdProfileSettings(4);
+        caseApp.AddTemplate(ScriptedDocument::Factory(caseScript),
+                            [&log](fw::SingleDocTemplate& t, fw::Document& d) {
+                                auto frame = std::make_unique<FakeFrame>(t.GetApp(), &d);
+                                frame->m_handlers[ID_FILE_PRINT_DIRECT] = [&log, &d] {
+                                    log.push_back("print " + d.GetPathName());
+                                };
+                                frame->m_onClose = [&log] { log.emplace_back("close"); };
+                                frame->m_onDestroy = [&log] { log.emplace_back("destroyed"); };
+                                return frame;
+                            });
+        if (c.hadDocument) {
+            ASSERT_NE(caseApp.OpenDocumentFile("/maps/current.twl"), nullptr) << c.label;
+        }
+        caseScript.succeed = c.opens;
+        caseApp.m_userControl = c.userControl;
+
+        EXPECT_TRUE(caseApp.OnDDECommand(c.command)) << c.label;
+        EXPECT_EQ(log, c.log) << c.label;
+        ASSERT_EQ(caseApp.Document() != nullptr, c.pathAfter != nullptr) << c.label;
+        if (c.pathAfter != nullptr) {
+            EXPECT_EQ(caseApp.Document()->GetPathName(), c.pathAfter) << c.label;
+        }
+        EXPECT_EQ(caseApp.m_userControl, c.userControl) << c.label;
+    }
 }
 
 }  // namespace
