@@ -1,6 +1,7 @@
 #include "QtUiServices.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -142,6 +143,10 @@ std::optional<std::string> QtUiServices::PromptFileName(const FileDialogRequest&
         if ((request.flags & pathMustExist) != 0 && !file.absoluteDir().exists()) {
             continue;
         }
+        // As on the desktop the program grew up on, the folder confirmed last becomes the
+        // program's current folder: the next dialog starts there, and recent files in it show
+        // by their names alone.
+        QDir::setCurrent(file.absolutePath());
         return QFile::encodeName(file.absoluteFilePath()).toStdString();
     }
     return std::nullopt;

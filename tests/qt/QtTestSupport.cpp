@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <map>
 
+#include "framework/qt/ActionCmdUI.h"
 #include "model/CTarnwellDoc.h"
 #include "view/qt/CTarnwellView.h"
 
@@ -73,7 +74,7 @@ QMenu* Popup(CMainFrame& frame, int index) {
 }
 
 fw::CommandId CommandIdOf(const QAction& action) {
-    return action.property("fwCommandId").toUInt();
+    return action.property(fw::kCommandIdProperty).toUInt();
 }
 
 QAction* MenuAction(CMainFrame& frame, fw::CommandId id) {

@@ -6,6 +6,9 @@ class QAction;
 
 namespace fw {
 
+// The property of a command's action that holds its command id.
+inline constexpr const char* kCommandIdProperty = "fwCommandId";
+
 // A menu item or toolbar button being brought up to date: the state that the update step
 // sets goes straight to its action.
 class ActionCmdUI : public CmdUI {

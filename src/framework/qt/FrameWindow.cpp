@@ -3,12 +3,16 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QImage>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPixmap>
 #include <QScreen>
 #include <QShortcut>
@@ -16,11 +20,13 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 #include <array>
 #include <utility>
 
 #include "ActionCmdUI.h"
 #include "LockKeyState.h"
+#include "MenuItemCmdUI.h"
 #include "StatusPaneCmdUI.h"
 #include "ViewWindow.h"
 #include "framework/DocTemplate.h"
@@ -60,7 +66,19 @@ constexpr int kButtonMargin = 7;
 // An indicator pane is this much wider than its text.
 constexpr int kIndicatorPadding = 6;
 
-const char* const kCommandIdProperty = "fwCommandId";
+// The local files among the URLs of a drag, in their order.
+std::vector<std::string> LocalFiles(const QMimeData* data) {
+    std::vector<std::string> paths;
+    if (data == nullptr) {
+        return paths;
+    }
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) {
+            paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+        }
+    }
+    return paths;
+}
 
 QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -69,6 +87,7 @@ QString ToQString(std::string_view text) {
 }  // namespace
 
 FrameWindow::FrameWindow(SingleDocTemplate& docTemplate) : m_docTemplate(docTemplate) {
+    setAcceptDrops(true);
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             [this] { OnIdleUpdateCmdUI(); });
     ReadLockKeys();
@@ -117,11 +136,11 @@ int FrameWindow::OnCreate(const CreateContext& context) {
     return 0;
 }
 
-QAction* FrameWindow::CreateCommandAction(CommandId id, QObject* parent) {
+QAction* FrameWindow::CreateCommandAction(CommandId id, QObject* parent, bool withTooltip) {
     auto* action = new QAction(parent);
     action->setProperty(kCommandIdProperty, id);
     action->setStatusTip(QString::fromStdString(res::Prompt(id)));
-    const std::string tooltip = res::Tooltip(id);
+    const std::string tooltip = withTooltip ? res::Tooltip(id) : std::string();
     if (!tooltip.empty()) {
         action->setToolTip(QString::fromStdString(tooltip));
     }
@@ -141,11 +160,13 @@ void FrameWindow::BuildMenuBar() {
             // The caption goes in whole: the menu draws the part after the tab as the
             // key text, its "&" as the mnemonic, and no shortcut of the action replaces it.
             // Owned by the frame, which receives its status prompt wherever the popup came from.
-            QAction* action = CreateCommandAction(item.id, this);
+            QAction* action = CreateCommandAction(item.id, this, false);
             action->setText(ToQString(item.caption));
             action->setEnabled((item.flags & res::menuGrayed) == 0);
             menu->addAction(action);
         }
+        // Only items that carry a tooltip of their own (a recent file's full path) show one.
+        menu->setToolTipsVisible(true);
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(*menu); });
     }
 }
@@ -162,12 +183,20 @@ void FrameWindow::LoadAccelTable() {
 
 void FrameWindow::UpdateMenu(QMenu& menu) {
     std::array<CmdTarget*, 1> route{this};
-    for (QAction* action : menu.actions()) {
+    // An update may replace items that follow it (the recent files); those it removed are
+    // skipped, and those it made are up to date already.
+    const QList<QAction*> actions = menu.actions();
+    for (QAction* action : actions) {
+        if (!menu.actions().contains(action)) {
+            continue;
+        }
         const QVariant id = action->property(kCommandIdProperty);
         if (action->isSeparator() || action->menu() != nullptr || !id.isValid()) {
             continue;
         }
-        ActionCmdUI ui(id.toUInt(), *action);
+        MenuItemCmdUI ui(id.toUInt(), *action, menu, [this](CommandId newId) {
+            return CreateCommandAction(newId, this, false);
+        });
         UpdateCmdUI(route, ui, true);
     }
 }
@@ -185,7 +214,7 @@ bool FrameWindow::LoadToolBar(QToolBar& bar, std::span<const res::ToolbarItemRes
             bar.addSeparator();
             continue;
         }
-        QAction* action = CreateCommandAction(item.id, &bar);
+        QAction* action = CreateCommandAction(item.id, &bar, true);
         action->setIcon(QPixmap::fromImage(
             strip.copy(item.image * imageSize.width(), 0, imageSize.width(), imageSize.height())));
         bar.addAction(action);
@@ -371,6 +400,33 @@ void FrameWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+}
+
+void FrameWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!LocalFiles(event->mimeData()).empty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void FrameWindow::dropEvent(QDropEvent* event) {
+    std::vector<std::string> paths = LocalFiles(event->mimeData());
+    if (paths.empty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    // The files open once the drop has ended: their prompts and messages must not keep the
+    // program that dragged them waiting for the end of the drop.
+    QTimer::singleShot(0, this, [this, dropped = std::move(paths)] { OnDropFiles(dropped); });
+}
+
+void FrameWindow::OnDropFiles(const std::vector<std::string>& paths) {
+    ActivateFrame();
+    WinApp* app = m_docTemplate.GetApp();
+    for (const std::string& path : paths) {
+        if (app != nullptr) {
+            app->OpenDocumentFile(path);
+        }
+    }
 }
 
 }  // namespace fw

@@ -62,6 +62,10 @@ class FrameWindow : public QMainWindow, public Frame {
     // the user has already answered the prompt for it.
     void CloseWithoutPrompt();
 
+    // Files dropped on the window: it becomes the active window, then each path opens in
+    // turn as the Open command would (its prompt, messages and the recent-file list).
+    void OnDropFiles(const std::vector<std::string>& paths);
+
     // The bar whose control id is `id`; null if none.
     QWidget* GetControlBar(CommandId id) const;
 
@@ -93,6 +97,9 @@ class FrameWindow : public QMainWindow, public Frame {
 
     // The document's save-changes prompt first; its Cancel keeps the window open.
     void closeEvent(QCloseEvent* event) override;
+    // Drops of local files are taken from start-up on; other URLs are not.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     struct StatusPane {
@@ -105,7 +112,8 @@ class FrameWindow : public QMainWindow, public Frame {
     void LoadAccelTable();
     void UpdateMenu(QMenu& menu);
     void ReadLockKeys();
-    QAction* CreateCommandAction(CommandId id, QObject* parent);
+    // A command's action: its status prompt, and its tooltip when `withTooltip` (buttons).
+    QAction* CreateCommandAction(CommandId id, QObject* parent, bool withTooltip);
 
     SingleDocTemplate& m_docTemplate;
     std::string m_title;
