@@ -1,8 +1,12 @@
 #include "Pictures.h"
 
+#include <QList>
 #include <QPainter>
 #include <QPixmap>
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "res/MainFrameResources.h"
@@ -17,6 +21,33 @@ QImage ToImage(const res::PictureResource& picture) {
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
             image.setPixel(x, y, pixels[static_cast<std::size_t>(y * picture.width + x)]);
+        }
+    }
+    return image;
+}
+
+// Palette images keep the pictures exact at every whole scale, and encode many times faster
+// than full-colour ones.
+QImage ToPaletteImage(const res::PictureResource& picture, int scale) {
+    constexpr std::string_view kLetters = ".krgynptsdRGYBMCw";  // "." first: unknown is clear
+    scale = std::max(scale, 1);
+    QList<QRgb> colours;
+    for (const char letter : kLetters) {
+        colours.push_back(res::PaletteColour(letter));
+    }
+    QImage image(picture.width * scale, picture.height * scale, QImage::Format_Indexed8);
+    image.setColorTable(colours);
+    for (int y = 0; y < picture.height; ++y) {
+        const std::string_view row = picture.rows[static_cast<std::size_t>(y)];
+        uchar* line = image.scanLine(y * scale);
+        for (int x = 0; x < picture.width; ++x) {
+            const auto column = static_cast<std::size_t>(x);
+            const std::size_t found = column < row.size() ? kLetters.find(row[column]) : 0;
+            const auto index = static_cast<uchar>(found == std::string_view::npos ? 0 : found);
+            std::fill_n(line + static_cast<std::ptrdiff_t>(x) * scale, scale, index);
+        }
+        for (int repeat = 1; repeat < scale; ++repeat) {
+            std::copy_n(line, image.width(), image.scanLine(y * scale + repeat));
         }
     }
     return image;
@@ -38,4 +69,12 @@ QImage ToolbarStrip() {
 
 QIcon AppIcon() {
     return QIcon(QPixmap::fromImage(ToImage(res::IconPicture(IDR_MAINFRAME))));
+}
+
+QImage AppIconImage(int scale) {
+    return ToPaletteImage(res::IconPicture(IDR_MAINFRAME), scale);
+}
+
+QImage DocumentIconImage(int scale) {
+    return ToPaletteImage(res::IconPicture(IDR_DOCUMENT_ICON), scale);
 }

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+// The program's registration with the user's desktop, renewed at every start: the map file
+// type (a shared-mime-info package, globbing "*.twl" while no other type claims it), the
+// desktop entry that opens such files in the program, the icons of the program and of the
+// type, and a clear map in the user's templates folder for the file manager's New menu.
+//
+// Each file is written only when its bytes differ from what is there, through a temporary
+// file renamed into place; the template only when there is none. After a change (or when a
+// cache is missing or older than its inputs) the desktop's cache tools run, where they are
+// installed. Nothing fails out of it: a file that cannot be written is left as it is.
+class DesktopRegistration {
+  public:
+    // Starts `program` (an absolute path) with `arguments`.
+    using Runner =
+        std::function<void(const std::string& program, const std::vector<std::string>& arguments)>;
+    // Looks up an environment variable: its value, or null when it is not set.
+    using Environment = std::function<const char*(const char* name)>;
+
+    struct Settings {
+        std::string programPath;  // absolute; the desktop entry starts it
+        std::string windowClass;  // the class (WM_CLASS) of the program's windows
+        std::filesystem::path home;
+        std::filesystem::path dataHome;               // the user's XDG data folder
+        std::vector<std::filesystem::path> dataDirs;  // the system's XDG data folders
+        std::filesystem::path configHome;             // holds user-dirs.dirs
+        Runner runner;
+    };
+
+    struct Result {
+        std::vector<std::filesystem::path> written;  // every file whose content was stored
+        std::vector<std::string> toolsRun;           // the tools started, by program name
+    };
+
+    explicit DesktopRegistration(Settings settings);
+
+    // The running program (QCoreApplication must exist), for the user of the process, with
+    // the tools started detached.
+    static DesktopRegistration ForThisProgram();
+
+    // The folders the XDG base-directory rules give for `env`: relative values are ignored,
+    // unset ones default under $HOME; the data folders default to /usr/local/share and
+    // /usr/share. Program path, window class and runner are left empty.
+    static Settings FromEnvironment(const Environment& env);
+
+    // Starts a tool and returns at once, its output discarded; the program does not wait.
+    static Runner DetachedRunner();
+    // Runs a tool to its end, its output discarded.
+    static Runner WaitingRunner();
+
+    // The cache tools in the order they run.
+    static constexpr const char* kMimeTool = "update-mime-database";
+    static constexpr const char* kDesktopTool = "update-desktop-database";
+
+    // Brings the registration up to date. Never raises.
+    Result Run() const noexcept;
+
+    const Settings& GetSettings() const noexcept { return m_settings; }
+
+  private:
+    Settings m_settings;
+};

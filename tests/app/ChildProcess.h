@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A program run to its end in an environment of its own ("NAME=value" entries, nothing
+// inherited), its standard output and error caught together.
+struct ChildProcess {
+    // Discarded output suits a program that leaves others running on its output (a
+    // launcher): catching it would wait for them too.
+    enum class Output { caught, discarded };
+
+    int status = -1;  // the exit status; -1 when it could not start or did not exit
+    std::string output;
+
+    // `argv[0]` without a slash is looked up in the test's own PATH. `folder`, when given,
+    // is the working folder of the child.
+    static ChildProcess Run(const std::vector<std::string>& argv,
+                            const std::vector<std::string>& environment,
+                            const std::string& folder = {}, Output output = Output::caught);
+};

@@ -1,0 +1,535 @@
+#include "app/DesktopRegistration.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <QString>
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "app/ApplicationId.h"
+#include "res/Pictures.h"
+#include "res/Resource.h"
+#include "support/MapBytes.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+using testsupport::ReadText;
+using testsupport::WriteText;
+
+namespace {
+
+const std::string kId = kApplicationId;
+const std::string kEntry = "applications/" + kId + ".desktop";
+const std::string kPackage = "mime/packages/" + kId + ".xml";
+const std::string kTemplate = "Tarnwell.Document.twl";
+constexpr const char* kMimeType = "application/x-tarnwell-map";
+const std::vector<int> kIconSizes{16, 32, 48, 64, 128, 256};
+
+std::string AsText(const std::vector<unsigned char>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
+// The value of `key` in a desktop entry's text; nothing when the key is absent.
+std::optional<std::string> EntryValue(const std::string& entry, const std::string& key) {
+    const std::string start = "\n" + key + "=";
+    const std::size_t at = entry.find(start);
+    if (at == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::size_t from = at + start.size();
+    return entry.substr(from, entry.find('\n', from) - from);
+}
+
+// Every file under `root` with its modification time.
+std::map<fs::path, fs::file_time_type> Stamps(const fs::path& root) {
+    std::map<fs::path, fs::file_time_type> stamps;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file()) {
+            stamps[entry.path()] = entry.last_write_time();
+        }
+    }
+    return stamps;
+}
+
+// The processes, this one's children or not, for which `match` holds, given the program they
+// run and their arguments, each ended by a NUL character.
+std::vector<pid_t> Processes(
+    const std::function<bool(const fs::path& exe, const std::string& cmdline)>& match) {
+    std::vector<pid_t> found;
+    std::error_code ec;
+    for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::error_code gone;
+        const fs::path exe = fs::read_symlink(it->path() / "exe", gone);
+        std::ifstream in(it->path() / "cmdline", std::ios::binary);
+        const std::string cmdline((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+        if (!gone && match(exe, cmdline)) {
+            found.push_back(std::stoi(name));
+        }
+    }
+    return found;
+}
+
+// Every entry under `root`, folders too, relative to it.
+std::set<fs::path> Listing(const fs::path& root) {
+    std::set<fs::path> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        entries.insert(entry.path().lexically_relative(root));
+    }
+    return entries;
+}
+
+class DesktopRegistrationTest : public ::testing::Test {
+  protected:
+    DesktopRegistrationTest() {
+        fs::create_directories(Home());
+        m_settings.programPath = TARNWELL_PROGRAM;
+        m_settings.windowClass = "tarnwell";
+        m_settings.home = Home();
+        m_settings.dataHome = Home() / ".local" / "share";
+        m_settings.dataDirs = {"/usr/share"};
+        m_settings.configHome = Home() / ".config";
+        m_settings.runner = DesktopRegistration::WaitingRunner();
+    }
+
+    fs::path Home() const { return m_dir.Path() / "home"; }
+    fs::path Data(const std::string& relative) const { return m_settings.dataHome / relative; }
+    DesktopRegistration::Result Run() const { return DesktopRegistration(m_settings).Run(); }
+
+    // A templates folder under the home folder, named in user-dirs.dirs.
+    fs::path UseTemplates(const std::string& name = "Templates") {
+        fs::create_directories(Home() / name);
+        fs::create_directories(m_settings.configHome);
+        WriteText((m_settings.configHome / "user-dirs.dirs").string(),
+                  "XDG_TEMPLATES_DIR=\"$HOME/" + name + "\"\n");
+        return Home() / name;
+    }
+
+    // The environment in which the desktop's tools see this registration and nothing of the
+    // user's: no session bus, no display.
+    std::vector<std::string> Desktop() const {
+        const char* path = std::getenv("PATH");
+        return {"HOME=" + Home().string(),
+                "XDG_DATA_HOME=" + m_settings.dataHome.string(),
+                "XDG_CONFIG_HOME=" + m_settings.configHome.string(),
+                "XDG_DATA_DIRS=/usr/share",
+                "PATH=" + std::string(path != nullptr ? path : "/usr/bin:/bin"),
+                "QT_QPA_PLATFORM=offscreen"};
+    }
+
+    testsupport::TempDir m_dir;
+    DesktopRegistration::Settings m_settings;
+};
+
+TEST_F(DesktopRegistrationTest, WritesWhatTheDesktopReads) {
+    const fs::path templates = UseTemplates();
+    m_settings.programPath = "/opt/tarnwell/bin/tarnwell";
+    const DesktopRegistration::Result result = Run();
+
+    EXPECT_EQ(result.toolsRun, (std::vector<std::string>{DesktopRegistration::kMimeTool,
+                                                         DesktopRegistration::kDesktopTool}));
+    EXPECT_EQ(ReadText(Data(kEntry).string()),
+              "[Desktop Entry]\n"
+              "Type=Application\n"
+              "Version=1.4\n"
+              "Name=Tarnwell\n"
+              "Exec=\"/opt/tarnwell/bin/tarnwell\" %F\n"
+              "MimeType=application/x-tarnwell-map;\n"
+              "Icon=net.tarnwell.Tarnwell\n"
+              "StartupWMClass=tarnwell\n"
+              "Terminal=false\n"
+              "Categories=Game;\n");
+    const ChildProcess validation =
+        ChildProcess::Run({"desktop-file-validate", Data(kEntry).string()}, Desktop());
+    EXPECT_EQ(validation.status, 0) << validation.output;
+    EXPECT_EQ(validation.output, "");
+    EXPECT_EQ(ReadText(Data(kPackage).string()),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+              "  <mime-type type=\"application/x-tarnwell-map\">\n"
+              "    <comment>Tarnwell.Document</comment>\n"
+              "    <icon name=\"net.tarnwell.Tarnwell-document\"/>\n"
+              "    <glob pattern=\"*.twl\"/>\n"
+              "  </mime-type>\n"
+              "</mime-info>\n");
+    EXPECT_EQ(ReadText((templates / kTemplate).string()), AsText(testsupport::MapBytes({})));
+
+    // A file with content: the desktop takes every empty file for text.
+    const std::string map = m_dir.File("x.twl");
+    testsupport::WriteBytes(map, testsupport::MapBytes({31}));
+    EXPECT_EQ(ChildProcess::Run({"xdg-mime", "query", "filetype", map}, Desktop()).output,
+              std::string(kMimeType) + "\n");
+    EXPECT_EQ(ChildProcess::Run({"xdg-mime", "query", "default", kMimeType}, Desktop()).output,
+              kId + ".desktop\n");
+
+    // Whole multiples of the drawn 32 pixels repeat each pixel; the other sizes are scaled.
+    struct Icon {
+        std::string path;
+        unsigned id;
+    };
+    const Icon icons[] = {{"apps/" + kId + ".png", IDR_MAINFRAME},
+                          {"mimetypes/" + kId + "-document.png", IDR_DOCUMENT_ICON}};
+    for (const Icon& icon : icons) {
+        const std::vector<std::uint32_t> drawn = res::ToArgb32(res::IconPicture(icon.id));
+        for (const int size : kIconSizes) {
+            const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+            SCOPED_TRACE(folder + "/" + icon.path);
+            const QImage image =
+                QImage(QString::fromStdString(Data("icons/hicolor/" + folder + "/" + icon.path)))
+                    .convertToFormat(QImage::Format_ARGB32);
+            ASSERT_EQ(image.size(), QSize(size, size));
+            const int scale = size / 32;
+            for (int y = 0; size % 32 == 0 && y < size; ++y) {
+                for (int x = 0; x < size; ++x) {
+                    const std::uint32_t expected =
+                        drawn[static_cast<std::size_t>((y / scale) * 32 + x / scale)];
+                    ASSERT_EQ(image.pixel(x, y), expected) << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(DesktopRegistrationTest, ExecQuotesTheProgramPath) {
+    struct Case {
+        std::string program;
+        std::optional<std::string> exec;  // none: no entry is written
+    };
+    const Case cases[] = {
+        {"/opt/tarnwell/tarnwell", R"("/opt/tarnwell/tarnwell" %F)"},
+        {"/opt/My Games/tarnwell", R"("/opt/My Games/tarnwell" %F)"},
+        {R"(/opt/say "hi"/tarnwell)", R"("/opt/say \\"hi\\"/tarnwell" %F)"},
+        {"/opt/$HOME/`id`/tarnwell", R"("/opt/\\$HOME/\\`id\\`/tarnwell" %F)"},
+        {R"(/opt/back\slash/tarnwell)", R"("/opt/back\\\\slash/tarnwell" %F)"},
+        {"/opt/100%/tarnwell", R"("/opt/100%%/tarnwell" %F)"},
+        {"/opt/'single' & (more); <x>|~*?#/tarnwell",
+         R"("/opt/'single' & (more); <x>|~*?#/tarnwell" %F)"},
+        {"/opt/地図エディタ/tarnwell", R"("/opt/地図エディタ/tarnwell" %F)"},
+        {"/opt/new\nline/tarnwell", std::nullopt},
+        {"/opt/tab\there/tarnwell", std::nullopt},
+        {"/opt/\x7f/tarnwell", std::nullopt},
+        {"/opt/\xff\xfe/tarnwell", std::nullopt},
+        {"relative/tarnwell", std::nullopt},
+        {"", std::nullopt},
+    };
+    m_settings.runner = nullptr;
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        m_settings.dataHome = m_dir.Path() / ("data" + std::to_string(++row));
+        m_settings.programPath = c.program;
+        Run();
+        EXPECT_TRUE(fs::exists(Data(kPackage)));
+        if (!c.exec) {
+            EXPECT_FALSE(fs::exists(Data(kEntry)));
+            continue;
+        }
+        EXPECT_EQ(EntryValue(ReadText(Data(kEntry).string()), "Exec"), c.exec);
+        const ChildProcess validation =
+            ChildProcess::Run({"desktop-file-validate", Data(kEntry).string()}, Desktop());
+        EXPECT_EQ(validation.status, 0) << validation.output;
+    }
+}
+
+// What a run finds changed since the last one, and what it then writes and runs.
+TEST_F(DesktopRegistrationTest, ALaterRunRenewsOnlyWhatChanged) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::set<std::string> written;  // relative to the data home
+        std::vector<std::string> tools;
+    };
+    const std::string icon = "icons/hicolor/48x48/apps/" + kId + ".png";
+    const Case cases[] = {
+        {"nothing", [] {}, {}, {}},
+        {"program moved",
+         [this] { m_settings.programPath = "/usr/games/tarnwell"; },
+         {kEntry},
+         {DesktopRegistration::kDesktopTool}},
+        {"package edited",
+         [this] { WriteText(Data(kPackage).string(), "<mime-info/>"); },
+         {kPackage},
+         {DesktopRegistration::kMimeTool}},
+        {"icon removed", [this, &icon] { fs::remove(Data(icon)); }, {icon}, {}},
+        {"mime cache lost",
+         [this] { fs::remove(Data("mime/mime.cache")); },
+         {},
+         {DesktopRegistration::kMimeTool}},
+        {"desktop cache lost",
+         [this] { fs::remove(Data("applications/mimeinfo.cache")); },
+         {},
+         {DesktopRegistration::kDesktopTool}},
+    };
+    const fs::path templates = UseTemplates();
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_settings.programPath = TARNWELL_PROGRAM;
+        m_settings.dataHome = m_dir.Path() / ("data" + std::to_string(++row));
+        fs::remove(templates / kTemplate);
+        ASSERT_EQ(Run().toolsRun.size(), 2U);
+        const auto before = Stamps(m_dir.Path());
+        c.change();
+        const auto changed = Stamps(m_dir.Path());
+
+        const DesktopRegistration::Result result = Run();
+        std::set<std::string> written;
+        for (const fs::path& path : result.written) {
+            written.insert(path.lexically_relative(m_settings.dataHome).string());
+        }
+        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(result.toolsRun, c.tools);
+        if (c.written.empty() && c.tools.empty()) {
+            EXPECT_EQ(Stamps(m_dir.Path()), before);
+        }
+        // Beyond the files renewed, only the caches of the tools that ran may change.
+        auto ranTool = [&c](const char* tool) {
+            return std::find(c.tools.begin(), c.tools.end(), tool) != c.tools.end();
+        };
+        for (const auto& [path, stamp] : changed) {
+            const std::string relative = path.lexically_relative(m_settings.dataHome).string();
+            const bool mimeCache =
+                relative.starts_with("mime/") && !relative.starts_with("mime/packages/");
+            const bool rebuilt = (mimeCache && ranTool(DesktopRegistration::kMimeTool)) ||
+                                 (relative == "applications/mimeinfo.cache" &&
+                                  ranTool(DesktopRegistration::kDesktopTool));
+            if (written.count(relative) == 0 && !rebuilt) {
+                EXPECT_EQ(fs::last_write_time(path), stamp) << path;
+            }
+        }
+    }
+}
+
+// The registered entry starts the program from wherever it is, whatever its path holds.
+TEST_F(DesktopRegistrationTest, OpeningAMapStartsTheRegisteredProgram) {
+    const fs::path folder = m_dir.Path() / R"(My "Maps" $HOME `id` \ 地図)";
+    const fs::path program = folder / "tarnwell";
+    fs::create_directories(folder);
+    std::error_code linkError;
+    fs::create_hard_link(TARNWELL_PROGRAM, program, linkError);
+    if (linkError) {
+        fs::copy_file(TARNWELL_PROGRAM, program);
+    }
+    m_settings.programPath = program.string();
+    Run();
+    const std::string map = m_dir.File("x.twl");
+    testsupport::WriteBytes(map, testsupport::MapBytes({31}));
+
+    ASSERT_EQ(
+        ChildProcess::Run({"gio", "open", map}, Desktop(), {}, ChildProcess::Output::discarded)
+            .status,
+        0);
+
+    // The launched program is no child of this one: it is found by what it runs.
+    const std::string argument = std::string(1, '\0') + map + '\0';
+    std::vector<pid_t> launched;
+    for (int attempt = 0; attempt < 300 && launched.empty(); ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        launched = Processes([&](const fs::path& exe, const std::string& cmdline) {
+            return exe == program && cmdline.find(argument) != std::string::npos;
+        });
+    }
+    ASSERT_FALSE(launched.empty()) << "no process of " << program << " with " << map;
+    for (const pid_t pid : launched) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);  // only where it became this process's child
+    }
+    // A cache tool the program started runs on after it; the folder is removed only after.
+    const std::string folderName = m_dir.Path().string();
+    auto usingFolder = [&](const fs::path&, const std::string& cmdline) {
+        return cmdline.find(folderName) != std::string::npos;
+    };
+    for (int attempt = 0; attempt < 200 && !Processes(usingFolder).empty(); ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+TEST_F(DesktopRegistrationTest, AnotherTypesClaimOnTheExtensionIsRespected) {
+    struct Case {
+        const char* line;
+        bool inDataHome;  // else in a system data folder
+        bool claimed;
+    };
+    const Case cases[] = {
+        {"50:application/x-other:*.twl", false, true},
+        {"50:application/x-other:*.twl", true, true},
+        {"80:application/x-other:*.TWL", false, true},
+        {"50:application/x-other:*.twl:cs", false, true},
+        {"50:application/x-other:*.TWL:cs", false, false},
+        {"50:application/x-tarnwell-map:*.twl", true, false},
+        {"#50:application/x-other:*.twl", false, false},
+        {"50:application/x-other:*.twlx", false, false},
+        {"50:application/x-other:x.twl", false, false},
+    };
+    const fs::path templates = UseTemplates();
+    m_settings.runner = nullptr;
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        m_settings.dataHome = m_dir.Path() / ("data" + std::to_string(++row));
+        const fs::path system = m_dir.Path() / ("system" + std::to_string(row));
+        m_settings.dataDirs = {system, "/usr/share"};
+        const fs::path globs = (c.inDataHome ? m_settings.dataHome : system) / "mime" / "globs2";
+        fs::create_directories(globs.parent_path());
+        WriteText(globs.string(), "# Glob patterns\n50:text/plain:*.txt\n" + std::string(c.line) +
+                                      "\n50:text/x-c:*.c\n");
+        fs::remove(templates / kTemplate);
+
+        Run();
+        const std::string package = ReadText(Data(kPackage).string());
+        EXPECT_NE(package.find("<mime-type type=\"application/x-tarnwell-map\">"),
+                  std::string::npos);
+        EXPECT_EQ(package.find("<glob") != std::string::npos, !c.claimed);
+        EXPECT_EQ(package.find("<glob pattern=\"*.twl\"/>") != std::string::npos, !c.claimed);
+        EXPECT_EQ(fs::exists(templates / kTemplate), !c.claimed);
+        EXPECT_TRUE(fs::exists(Data(kEntry)));
+        EXPECT_TRUE(fs::exists(Data("icons/hicolor/16x16/mimetypes/" + kId + "-document.png")));
+    }
+}
+
+TEST_F(DesktopRegistrationTest, TheTemplateGoesToTheUsersTemplatesFolder) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> userDirs;  // @ROOT@ stands for the test's folder
+        std::vector<std::string> folders;     // created under the test's folder
+        std::optional<std::string> where;     // the template's folder; none: no template
+    };
+    const Case cases[] = {
+        {"no user-dirs.dirs", std::nullopt, {"home/Templates"}, std::nullopt},
+        {"under home",
+         R"(XDG_TEMPLATES_DIR="$HOME/Templates")",
+         {"home/Templates"},
+         "home/Templates"},
+        {"folder missing", R"(XDG_TEMPLATES_DIR="$HOME/Templates")", {}, std::nullopt},
+        {"home itself", R"(XDG_TEMPLATES_DIR="$HOME/")", {}, std::nullopt},
+        {"home without slash", R"(XDG_TEMPLATES_DIR="$HOME")", {}, std::nullopt},
+        {"home through a dot", R"(XDG_TEMPLATES_DIR="$HOME/.")", {}, std::nullopt},
+        {"absolute",
+         R"(XDG_TEMPLATES_DIR="@ROOT@/テンプレート")",
+         {"テンプレート"},
+         "テンプレート"},
+        {"last of several",
+         "# XDG_TEMPLATES_DIR=\"$HOME/Commented\"\n"
+         "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+         "XDG_TEMPLATES_DIR=\"$HOME/Old\"\n"
+         "  XDG_TEMPLATES_DIR = \"$HOME/ひな形\"\n",
+         {"home/Commented", "home/Desktop", "home/Old", "home/ひな形"},
+         "home/ひな形"},
+        {"escaped quotes",
+         R"(XDG_TEMPLATES_DIR="$HOME/say \"hi\"")",
+         {R"(home/say "hi")"},
+         R"(home/say "hi")"},
+        {"relative", R"(XDG_TEMPLATES_DIR="Templates")", {"home/Templates"}, std::nullopt},
+    };
+    m_settings.runner = nullptr;
+    fs::create_directories(m_settings.configHome);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testsupport::TempDir root;
+        m_settings.home = root.Path() / "home";
+        fs::create_directories(m_settings.home);
+        for (const std::string& folder : c.folders) {
+            fs::create_directories(root.Path() / folder);
+        }
+        fs::remove(m_settings.configHome / "user-dirs.dirs");
+        if (c.userDirs) {
+            std::string text = *c.userDirs;
+            if (const std::size_t at = text.find("@ROOT@"); at != std::string::npos) {
+                text.replace(at, 6, root.Path().string());
+            }
+            WriteText((m_settings.configHome / "user-dirs.dirs").string(), text + "\n");
+        }
+        std::set<fs::path> expected = Listing(root.Path());
+
+        Run();
+        if (c.where) {
+            const fs::path made = fs::path(*c.where) / kTemplate;
+            expected.insert(made);
+            EXPECT_EQ(ReadText((root.Path() / made).string()), AsText(testsupport::MapBytes({})));
+        }
+        EXPECT_EQ(Listing(root.Path()), expected);
+    }
+}
+
+TEST_F(DesktopRegistrationTest, TheUsersOwnTemplateIsKept) {
+    const fs::path templates = UseTemplates();
+    const std::string mine = (templates / kTemplate).string();
+    WriteText(mine, "the user's own");
+    const DesktopRegistration::Result result = Run();
+    EXPECT_EQ(ReadText(mine), "the user's own");
+    for (const fs::path& path : result.written) {
+        EXPECT_NE(path.parent_path(), templates);
+    }
+    // Nor is anything that merely has the name, such as a link pointing nowhere.
+    fs::remove(mine);
+    fs::create_symlink(m_dir.File("nowhere"), mine);
+    Run();
+    EXPECT_TRUE(fs::is_symlink(mine));
+    EXPECT_FALSE(fs::exists(m_dir.File("nowhere")));
+}
+
+TEST(DesktopRegistrationSettingsTest, FoldersFollowTheBaseDirectoryRules) {
+    struct Case {
+        std::map<std::string, std::string> env;
+        const char* dataHome;
+        std::vector<fs::path> dataDirs;
+        const char* configHome;
+    };
+    const Case cases[] = {
+        {{{"HOME", "/home/u"}},
+         "/home/u/.local/share",
+         {"/usr/local/share", "/usr/share"},
+         "/home/u/.config"},
+        {{{"HOME", "/home/u"},
+          {"XDG_DATA_HOME", "/d"},
+          {"XDG_CONFIG_HOME", "/c"},
+          {"XDG_DATA_DIRS", "/a:/b/"}},
+         "/d",
+         {"/a", "/b/"},
+         "/c"},
+        {{{"HOME", "/home/u"},
+          {"XDG_DATA_HOME", "rel"},
+          {"XDG_CONFIG_HOME", ""},
+          {"XDG_DATA_DIRS", "rel:/a::"}},
+         "/home/u/.local/share",
+         {"/a"},
+         "/home/u/.config"},
+        {{{"HOME", "/home/u"}, {"XDG_DATA_DIRS", ""}},
+         "/home/u/.local/share",
+         {"/usr/local/share", "/usr/share"},
+         "/home/u/.config"},
+    };
+    for (const Case& c : cases) {
+        const DesktopRegistration::Settings settings =
+            DesktopRegistration::FromEnvironment([&c](const char* name) -> const char* {
+                const auto found = c.env.find(name);
+                return found == c.env.end() ? nullptr : found->second.c_str();
+            });
+        EXPECT_EQ(settings.home, "/home/u");
+        EXPECT_EQ(settings.dataHome, c.dataHome);
+        EXPECT_EQ(settings.dataDirs, c.dataDirs);
+        EXPECT_EQ(settings.configHome, c.configHome);
+    }
+}
+
+}  // namespace
