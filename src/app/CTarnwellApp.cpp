@@ -6,8 +6,12 @@
 #include <array>
 #include <memory>
 
+#include "ApplicationId.h"
 #include "CAboutDlg.h"
 #include "CMainFrame.h"
+#include "DesktopPrivacy.h"
+#include "DesktopRegistration.h"
+#include "OpenService.h"
 #include "SessionEnd.h"
 #include "framework/CommandLineInfo.h"
 #include "framework/DocTemplate.h"
@@ -50,15 +54,19 @@ bool CTarnwellApp::InitInstance() {
 
 bool CTarnwellApp::InitInstance(std::span<const std::string> args) {
     m_sessionEnd = std::make_unique<SessionEnd>(*this);
+    // The desktop matches the window to the desktop entry by this name.
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(kApplicationId));
     // OLE, the control container and the common controls need no initialisation here;
     // their step of start-up cannot fail.
     m_profile.emplace(kRegistryKey, GetAppName());
     SetRegistryKey(kRegistryKey, &*m_profile);
-    LoadStdProfileSettings(kRecentFiles);
+    LoadStdProfileSettings(kRecentFiles, RecentFilesAllowed());
 
     AddDocTemplate(std::make_unique<fw::SingleDocTemplate>(
         IDR_MAINFRAME, std::string(res::LoadString(IDR_MAINFRAME)),
         [] { return std::make_unique<CTarnwellDoc>(); }, &CMainFrame::Create));
+    EnableShellOpen();
+    RegisterShellFileTypes(true);
 
     fw::CommandLineInfo info;
     fw::ParseCommandLine(args, info, m_userControl);
@@ -93,6 +101,14 @@ bool CTarnwellApp::OnCmdMsg(fw::CommandId id, fw::CmdMsg kind, fw::CmdUI* ui) {
         return true;
     }
     return WinApp::OnCmdMsg(id, kind, ui);
+}
+
+void CTarnwellApp::EnableShellOpen() {
+    m_openService = OpenService::Start(*this);
+}
+
+void CTarnwellApp::RegisterShellFileTypes(bool /*compatibility*/) {
+    DesktopRegistration::ForThisProgram().Run();
 }
 
 void CTarnwellApp::OnAppAbout(fw::CommandId /*id*/) {

@@ -9,6 +9,7 @@
 #include "SettingsProfile.h"
 #include "framework/WinApp.h"
 
+class OpenService;
 class SessionEnd;
 
 // The application: start-up, the About command, the settings store of the user, and the
@@ -37,6 +38,12 @@ class CTarnwellApp : public fw::WinApp {
 
     void OnAppAbout(fw::CommandId id);
 
+    // The open service on the session bus (nothing when there is no bus).
+    void EnableShellOpen() override;
+    // The map type, the program's desktop entry and icons, and the template map, with the
+    // desktop of the user; silent when anything of it fails.
+    void RegisterShellFileTypes(bool compatibility) override;
+
     // The settings store once the registry key is set; null before.
     SettingsProfile* GetSettingsProfile() noexcept { return m_profile ? &*m_profile : nullptr; }
 
@@ -49,4 +56,5 @@ class CTarnwellApp : public fw::WinApp {
   private:
     std::optional<SettingsProfile> m_profile;
     std::unique_ptr<SessionEnd> m_sessionEnd;
+    std::unique_ptr<OpenService> m_openService;
 };

@@ -30,6 +30,10 @@ MAP_PIXELS = MAP_SIZE * CELL_PIXELS
 MAIN_CAPTION = "Tarnwell - 無題"
 PROMPT_CAPTION = "Tarnwell"
 SAVE_AS_TITLE = "名前を付けて保存"
+OPEN_TITLE = "開く"
+APP_ID = "net.tarnwell.Tarnwell"
+APP_PATH = "/net/tarnwell/Tarnwell"
+MAP_TYPE = "application/x-tarnwell-map"
 ABOUT_CAPTION = "バージョン情報 Tarnwell"
 BLACK = b"\x00\x00\x00"
 WHITE = b"\xff\xff\xff"
@@ -191,6 +195,14 @@ class Editor:
                           f"{describe_cells(white)}, cells neither white nor black "
                           f"{describe_cells(mixed)}; expected white cells exactly "
                           f"{describe_cells(white_cells)}; screenshot {shot}")
+
+    def expect_caption(self, caption, timeout=5):
+        try:
+            wait_until(f"the caption '{caption}'",
+                       lambda: self.session.window_name(self.window) == caption, timeout)
+        except SessionError:
+            raise Failure(f"the caption is '{self.session.window_name(self.window)}', "
+                          f"expected '{caption}'; screenshot {self.save_screenshot('caption')}")
 
     def save_screenshot(self, suffix="failure"):
         path = os.path.join(self.artifacts, f"{self.name}.{suffix}.png")
@@ -535,6 +547,110 @@ def close_prompt(editor):
     expect(editor.proc.returncode == 0, f"the program {editor.state()}, expected status 0")
     names = os.listdir(editor.cwd)
     expect(not names, f"No saved nothing, but the working folder holds {names}")
+
+
+def open_through_dialog(editor, name):
+    """Ctrl+O, the file's name pasted into the Open dialog and Enter; waits for the caption
+    to name the file."""
+    session = editor.session
+    editor.focus()
+    session.key("ctrl+o")
+    dialog = dialog_window(session, OPEN_TITLE)
+    session.activate(dialog)
+    settle()
+    session.paste_text(name)
+    session.key("Return")
+    try:
+        session.wait_window_gone(dialog)
+    except SessionError as e:
+        raise Failure(f"Enter did not close the Open dialog for {name}: {e}; screenshot "
+                      f"{editor.save_screenshot('open_dialog')}")
+    editor.expect_caption(f"Tarnwell - {name}")
+
+
+def choose_from_file_menu(editor, key, screenshot=None):
+    """Opens the File menu from the keyboard and presses `key` there."""
+    session = editor.session
+    editor.focus()
+    session.key("alt+f")
+    # The key reaches the menu only once it is open; a key that reached the view instead
+    # would open nothing, which the caller's check of the caption reports.
+    settle()
+    if screenshot:
+        editor.save_screenshot(screenshot)
+    session.key(key)
+
+
+def two_maps(cwd):
+    for name, cells in (("北 1.twl", {(1, 1)}), ("南 2.twl", {(2, 2)})):
+        with open(os.path.join(cwd, name), "wb") as f:
+            f.write(map_bytes(cells))
+    return Start()
+
+
+@case(start=two_maps)
+def recent_files_menu(editor):
+    """Two files opened through the Open dialog are the File menu's items 1 and 2, newest
+    first: the key of each item opens its file."""
+    open_through_dialog(editor, "北 1.twl")
+    editor.expect_view({(1, 1)}, "北 1.twl opened")
+    open_through_dialog(editor, "南 2.twl")
+    editor.expect_view({(2, 2)}, "南 2.twl opened")
+    choose_from_file_menu(editor, "2", screenshot="recent_files_menu")
+    editor.expect_caption("Tarnwell - 北 1.twl")
+    editor.expect_view({(1, 1)}, "item 2 of the File menu")
+    # 北 1.twl now heads the list, so item 2 is the other file.
+    choose_from_file_menu(editor, "2")
+    editor.expect_caption("Tarnwell - 南 2.twl")
+
+
+@case
+def desktop_registration(editor):
+    """After a start the desktop knows the program: a valid desktop entry, and map files
+    recognised as the program's type."""
+    session = editor.session
+    data = session.env["XDG_DATA_HOME"]
+    entry = os.path.join(data, "applications", APP_ID + ".desktop")
+    package = os.path.join(data, "mime", "packages", APP_ID + ".xml")
+    for path in (entry, package):
+        try:
+            wait_until(f"{path} to exist", lambda p=path: os.path.exists(p), 10, 0.1)
+        except SessionError as e:
+            raise Failure(str(e))
+    report = session.tool("desktop-file-validate", entry, check=False).strip()
+    expect(not report, f"desktop-file-validate reports: {report}")
+    sample = os.path.join(editor.cwd, "x.twl")
+    with open(sample, "wb") as f:
+        f.write(map_bytes({(1, 1)}))
+    found = []
+    try:
+        wait_until("the map type to be known",
+                   lambda: found.append(session.tool("xdg-mime", "query", "filetype", sample,
+                                                     check=False).strip()) or
+                   found[-1] == MAP_TYPE, 15, 0.2)
+    except SessionError:
+        raise Failure(f"xdg-mime query filetype x.twl gives {found[-1]!r}, expected {MAP_TYPE}")
+    default = session.tool("xdg-mime", "query", "default", MAP_TYPE, check=False).strip()
+    expect(default == APP_ID + ".desktop", f"the default program of {MAP_TYPE} is {default!r}")
+
+
+def one_map(cwd):
+    with open(os.path.join(cwd, "迷路 3.twl"), "wb") as f:
+        f.write(map_bytes({(3, 3)}))
+    return Start()
+
+
+@case(start=one_map)
+def open_service(editor):
+    """A command sent over the session bus opens a file in the running editor."""
+    path = os.path.join(editor.cwd, "迷路 3.twl")
+    command = '[open("' + path + '")]'
+    reply = editor.session.tool(
+        "gdbus", "call", "--session", "--dest", APP_ID, "--object-path", APP_PATH,
+        "--method", APP_ID + ".System.Execute", "'" + command.replace("'", "\\'") + "'")
+    expect(reply.strip() == "()", f"the call answered {reply!r}")
+    editor.expect_caption("Tarnwell - 迷路 3.twl")
+    editor.expect_view({(3, 3)}, "the open command")
 
 
 # --- running ------------------------------------------------------------------------------
