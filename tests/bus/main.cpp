@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
+
+#include "QtTestSupport.h"
 
 // The open service needs a session bus, and the program started inside the tests needs
 // settings and desktop registration folders of its own: the settings store caches the
@@ -16,13 +17,10 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    const QTemporaryDir config;
-    const QTemporaryDir data;
-    if (!config.isValid() || !data.isValid()) {
+    const qttest::PrivateUserFolders folders;
+    if (!folders.IsValid()) {
         return EXIT_FAILURE;
     }
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);

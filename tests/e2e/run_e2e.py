@@ -286,6 +286,18 @@ def case(function=None, *, start=None):
     return register(function) if function else register
 
 
+def enter_file_name(editor, dialog, name, screenshot):
+    """Pastes `name` into a file dialog's focused name field and presses Enter, which
+    must close the dialog."""
+    editor.session.paste_text(name)
+    editor.session.key("Return")
+    try:
+        editor.session.wait_window_gone(dialog)
+    except SessionError as e:
+        raise Failure(f"Enter with the name {name!r} did not close the dialog: {e}; "
+                      f"screenshot {editor.save_screenshot(screenshot)}")
+
+
 def dialog_window(session, title):
     try:
         return session.find_window(title, timeout=10)
@@ -464,13 +476,7 @@ def save_as_new_map(editor):
     settle()
     editor.save_screenshot("save_as_dialog")
 
-    session.paste_text("迷路 1")
-    session.key("Return")
-    try:
-        session.wait_window_gone(dialog)
-    except SessionError as e:
-        raise Failure(f"Enter did not close the Save As dialog: {e}; screenshot "
-                      f"{editor.save_screenshot('save_as_after_enter')}")
+    enter_file_name(editor, dialog, "迷路 1", "save_as_after_enter")
     path = os.path.join(editor.cwd, "迷路 1.twl")
     data = written_file(path, MAP_SIZE * MAP_SIZE)
     expect(data == map_bytes({(1, 1)}),
@@ -558,13 +564,7 @@ def open_through_dialog(editor, name):
     dialog = dialog_window(session, OPEN_TITLE)
     session.activate(dialog)
     settle()
-    session.paste_text(name)
-    session.key("Return")
-    try:
-        session.wait_window_gone(dialog)
-    except SessionError as e:
-        raise Failure(f"Enter did not close the Open dialog for {name}: {e}; screenshot "
-                      f"{editor.save_screenshot('open_dialog')}")
+    enter_file_name(editor, dialog, name, "open_dialog")
     editor.expect_caption(f"Tarnwell - {name}")
 
 

@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QEventLoop>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPaintDevice>
@@ -19,6 +20,13 @@
 #include "view/qt/CTarnwellView.h"
 
 namespace qttest {
+
+PrivateUserFolders::PrivateUserFolders() {
+    if (IsValid()) {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_data.path()));
+    }
+}
 
 void RunUntilIdle() {
     QEventLoop loop;

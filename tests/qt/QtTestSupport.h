@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <QTemporaryDir>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -33,6 +34,19 @@ inline void PrintTo(const QPoint& point, std::ostream* out) {
 }
 
 namespace qttest {
+
+// Settings and desktop-registration folders of the test program's own, named in its
+// environment (XDG_CONFIG_HOME, XDG_DATA_HOME) while the object lives. Made before the
+// first use of the settings store, which caches the folder.
+class PrivateUserFolders {
+  public:
+    PrivateUserFolders();
+    bool IsValid() const { return m_config.isValid() && m_data.isValid(); }
+
+  private:
+    QTemporaryDir m_config;
+    QTemporaryDir m_data;
+};
 
 // Runs the event loop until it has nothing left to do and would wait: the moment at which
 // the frame brings its toolbar and status panes up to date.
