@@ -80,6 +80,9 @@ bool CTarnwellApp::InitInstance(std::span<const std::string> args) {
 }
 
 int CTarnwellApp::ExitInstance() {
+    if (m_registration.joinable()) {
+        m_registration.join();
+    }
     SaveStdProfileSettings();
     if (fw::SingleDocTemplate* docTemplate = GetDocTemplate()) {
         docTemplate->CloseAllDocuments();
@@ -108,7 +111,10 @@ void CTarnwellApp::EnableShellOpen() {
 }
 
 void CTarnwellApp::RegisterShellFileTypes(bool /*compatibility*/) {
-    DesktopRegistration::ForThisProgram().Run();
+    // Comparing the files (the icons are encoded to be compared) takes a few milliseconds;
+    // the window need not wait for it.
+    m_registration = std::jthread(
+        [registration = DesktopRegistration::ForThisProgram()] { registration.Run(); });
 }
 
 void CTarnwellApp::OnAppAbout(fw::CommandId /*id*/) {

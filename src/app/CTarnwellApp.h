@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "SettingsProfile.h"
@@ -41,7 +42,8 @@ class CTarnwellApp : public fw::WinApp {
     // The open service on the session bus (nothing when there is no bus).
     void EnableShellOpen() override;
     // The map type, the program's desktop entry and icons, and the template map, with the
-    // desktop of the user; silent when anything of it fails.
+    // desktop of the user, on a thread of its own that the exit steps wait for; silent when
+    // anything of it fails.
     void RegisterShellFileTypes(bool compatibility) override;
 
     // The settings store once the registry key is set; null before.
@@ -57,4 +59,5 @@ class CTarnwellApp : public fw::WinApp {
     std::optional<SettingsProfile> m_profile;
     std::unique_ptr<SessionEnd> m_sessionEnd;
     std::unique_ptr<OpenService> m_openService;
+    std::jthread m_registration;  // the desktop registration, until it is done
 };

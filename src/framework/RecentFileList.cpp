@@ -212,10 +212,13 @@ void RecentFileList::UpdateMenu(CmdUI& ui, const std::string& currentFolder,
         if (m_entries[i].empty()) {
             continue;
         }
-        items.push_back({m_firstId + static_cast<CommandId>(i),
-                         "&" + std::to_string(i + 1) + " " +
-                             DoubleAmpersands(GetDisplayText(i, currentFolder, displayName)),
-                         m_entries[i], true});
+        // "&1 ": the number is the item's key.
+        std::string text = std::to_string(i + 1);
+        text.insert(text.begin(), '&');
+        text.push_back(' ');
+        text.append(DoubleAmpersands(GetDisplayText(i, currentFolder, displayName)));
+        items.push_back(
+            {m_firstId + static_cast<CommandId>(i), std::move(text), m_entries[i], true});
     }
     if (items.empty()) {
         items.push_back({m_firstId, *m_placeholder, std::string(), false});
