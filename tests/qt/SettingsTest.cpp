@@ -44,20 +44,27 @@ TEST_F(SettingsTest, RecentFilesSurviveARestartThroughTheSettingsFile) {
     {
         StartedApp first;
         ASSERT_TRUE(first.Started());
-        first.m_app.AddToRecentFileList("/maps/一.twl");
-        first.m_app.AddToRecentFileList("/maps/two words.twl");
+        for (const char* path : {"/maps/0.twl", "/maps/一.twl", "/maps/two words.twl",
+                                 "/maps/R&D.twl", "/maps/四/4.twl"}) {
+            first.m_app.AddToRecentFileList(path);
+        }
     }
     ASSERT_TRUE(QFileInfo::exists(SettingsFile()));
     QFile file(SettingsFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
     EXPECT_TRUE(text.contains("[Recent%20File%20List]")) << text.toStdString();
-    EXPECT_TRUE(text.contains("File1=/maps/two words.twl")) << text.toStdString();
+    for (const char* line : {"File1=/maps/四/4.twl", "File2=/maps/R&D.twl",
+                             "File3=/maps/two words.twl", "File4=/maps/一.twl"}) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << "\n" << text.toStdString();
+    }
+    EXPECT_FALSE(text.contains("File5")) << text.toStdString();
 
     StartedApp second;
     ASSERT_TRUE(second.Started());
     EXPECT_EQ(RecentEntries(second.m_app),
-              (std::vector<std::string>{"/maps/two words.twl", "/maps/一.twl", "", ""}));
+              (std::vector<std::string>{"/maps/四/4.twl", "/maps/R&D.twl", "/maps/two words.twl",
+                                        "/maps/一.twl"}));
 }
 
 TEST_F(SettingsTest, MissingOrCorruptSettingsGiveAnEmptyList) {
