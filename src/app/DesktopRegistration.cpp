@@ -2,9 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QBuffer>
@@ -19,7 +17,6 @@
 #include <QString>
 #include <QStringList>
 #include <array>
-#include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
@@ -29,8 +26,10 @@
 #include "ApplicationId.h"
 #include "Pictures.h"
 #include "framework/Archive.h"
+#include "framework/FileDescriptor.h"
 #include "framework/MemoryFile.h"
 #include "framework/ReplacingFile.h"
+#include "framework/TextCase.h"
 #include "model/CTarnwellDoc.h"
 
 namespace fs = std::filesystem;
@@ -95,14 +94,11 @@ bool ReadRegularFile(const fs::path& path, std::string& bytes) {
         return false;
     }
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    bool ok = fw::RegularFileError(fd, st) == 0;
     bytes.clear();
     std::array<char, 16384> buffer{};
     while (ok) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t n = fw::ReadRetrying(fd, buffer.data(), buffer.size());
         if (n <= 0) {
             ok = n == 0;
             break;
@@ -113,30 +109,22 @@ bool ReadRegularFile(const fs::path& path, std::string& bytes) {
     return ok;
 }
 
-// --- Reading what the desktop already has -------------------------------------------------
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (a.size() != b.size()) {
-        return false;
+// Calls `each` with every part of `text` between the separators, in order.
+template <class Each>
+void ForEachPart(std::string_view text, char separator, Each each) {
+    while (!text.empty()) {
+        const std::size_t end = text.find(separator);
+        each(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
+// --- Reading what the desktop already has -------------------------------------------------
+
 bool HasFlag(std::string_view flags, std::string_view flag) {
-    while (!flags.empty()) {
-        const std::size_t comma = flags.find(',');
-        if (flags.substr(0, comma) == flag) {
-            return true;
-        }
-        flags = comma == std::string_view::npos ? std::string_view() : flags.substr(comma + 1);
-    }
-    return false;
+    bool found = false;
+    ForEachPart(flags, ',', [&](std::string_view each) { found = found || each == flag; });
+    return found;
 }
 
 // A globs2 line, "weight:type:glob[:flags]", by which another type claims the extension.
@@ -161,27 +149,21 @@ bool ClaimsExtension(std::string_view line) {
         return false;
     }
     return HasFlag(flags, "cs") ? glob == kExtensionGlob
-                                : EqualsIgnoringAsciiCase(glob, kExtensionGlob);
+                                : fw::EqualsIgnoringCase(glob, kExtensionGlob);
 }
 
 bool ExtensionClaimedElsewhere(const DesktopRegistration::Settings& settings) {
     std::vector<fs::path> folders{settings.dataHome};
     folders.insert(folders.end(), settings.dataDirs.begin(), settings.dataDirs.end());
     std::string text;
+    bool claimed = false;
     for (const fs::path& folder : folders) {
-        if (!ReadRegularFile(folder / "mime" / "globs2", text)) {
-            continue;
-        }
-        std::string_view rest = text;
-        while (!rest.empty()) {
-            const std::size_t end = rest.find('\n');
-            if (ClaimsExtension(rest.substr(0, end))) {
-                return true;
-            }
-            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (!claimed && ReadRegularFile(folder / "mime" / "globs2", text)) {
+            ForEachPart(text, '\n',
+                        [&](std::string_view line) { claimed = claimed || ClaimsExtension(line); });
         }
     }
-    return false;
+    return claimed;
 }
 
 // The value of one XDG_TEMPLATES_DIR line of user-dirs.dirs (shell syntax: a double-quoted
@@ -240,14 +222,11 @@ fs::path TemplatesFolder(const DesktopRegistration::Settings& settings) {
         return {};
     }
     std::optional<fs::path> folder;
-    std::string_view rest = text;
-    while (!rest.empty()) {
-        const std::size_t end = rest.find('\n');
-        if (auto assigned = TemplatesAssignment(rest.substr(0, end), settings.home)) {
+    ForEachPart(text, '\n', [&](std::string_view line) {
+        if (auto assigned = TemplatesAssignment(line, settings.home)) {
             folder = std::move(assigned);  // as in the shell, the last assignment holds
         }
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    }
+    });
     std::error_code ec;
     if (!folder || !fs::is_directory(*folder, ec) || fs::equivalent(*folder, settings.home, ec)) {
         return {};
@@ -425,44 +404,14 @@ bool HasContent(const fs::path& path, const std::string& bytes) {
     return ReadRegularFile(path, existing) && existing == bytes;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return ::fsync(fd) == 0;
-}
-
-// Creates `path` with `bytes` unless something is there already. The content is complete
-// before the name appears: an unnamed file is written, then linked, which fails rather than
-// replace a file that appeared meanwhile.
+// Creates `path` with `bytes` unless something is there already (never replacing what
+// appeared meanwhile); a file that could not be written whole goes again.
 bool CreateNewFile(const fs::path& path, const std::string& bytes) {
-    int fd = ::open(path.parent_path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-        const std::string self = "/proc/self/fd/" + std::to_string(fd);
-        const bool written = WriteAll(fd, bytes);
-        const bool linked = written && ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(),
-                                                AT_SYMLINK_FOLLOW) == 0;
-        const int linkError = errno;
-        ::close(fd);
-        if (linked || !written || linkError == EEXIST) {
-            return linked;
-        }
-    }
-    // Without unnamed files, or no /proc to link one by: the name comes first, and goes
-    // again on failure.
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) {
         return false;
     }
-    const bool written = WriteAll(fd, bytes);
+    const bool written = fw::WriteRetrying(fd, bytes.data(), bytes.size()) == 0 && ::fsync(fd) == 0;
     ::close(fd);
     if (!written) {
         ::unlink(path.c_str());
@@ -619,31 +568,6 @@ DesktopRegistration::Runner DesktopRegistration::DetachedRunner() {
         process.setStandardOutputFile(QProcess::nullDevice());
         process.setStandardErrorFile(QProcess::nullDevice());
         process.startDetached();
-    };
-}
-
-DesktopRegistration::Runner DesktopRegistration::WaitingRunner() {
-    return [](const std::string& program, const std::vector<std::string>& arguments) {
-        std::vector<std::string> words{program};
-        words.insert(words.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        argv.reserve(words.size() + 1);
-        for (std::string& word : words) {
-            argv.push_back(word.data());
-        }
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        ::posix_spawn_file_actions_init(&actions);
-        ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        ::posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        ::posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = 0;
-        if (::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
-        }
-        ::posix_spawn_file_actions_destroy(&actions);
     };
 }
 

@@ -50,8 +50,6 @@ class DesktopRegistration {
 
     // Starts a tool and returns at once, its output discarded; the program does not wait.
     static Runner DetachedRunner();
-    // Runs a tool to its end, its output discarded.
-    static Runner WaitingRunner();
 
     // The cache tools in the order they run.
     static constexpr const char* kMimeTool = "update-mime-database";

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string_view>
+
+#include "TextCase.h"
 
 namespace fw {
 
@@ -32,13 +33,6 @@ constexpr std::array kSwitches{
     Switch{"Embedding", Match::anyCase, CommandLineInfo::FileNothing, true, false, true},
     Switch{"Automation", Match::anyCase, CommandLineInfo::FileNothing, false, true, true},
 };
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 bool Matches(const Switch& entry, std::string_view text) {
     return entry.match == Match::exactCase ? text == entry.text

@@ -1,12 +1,12 @@
 #include "DocTemplate.h"
 
-#include <cctype>
 #include <utility>
 
 #include "Document.h"
 #include "Frame.h"
 #include "PathName.h"
 #include "StandardIds.h"
+#include "TextCase.h"
 #include "UiServices.h"
 #include "WinApp.h"
 #include "res/StringTable.h"
@@ -42,20 +42,6 @@ std::string SingleDocTemplate::GetFilterExtension() const {
     const std::string& extensions = m_fields[filterExt];
     return extensions.substr(0, extensions.find(';'));
 }
-
-namespace {
-
-bool EndsWithIgnoringCase(const std::string& text, const std::string& ending) {
-    if (ending.empty() || ending.size() > text.size()) {
-        return false;
-    }
-    return std::equal(ending.rbegin(), ending.rend(), text.rbegin(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) ==
-               std::tolower(static_cast<unsigned char>(b));
-    });
-}
-
-}  // namespace
 
 SingleDocTemplate::Confidence SingleDocTemplate::MatchDocType(const std::string& path) const {
     if (m_document != nullptr && !m_document->GetPathName().empty() &&

@@ -54,6 +54,22 @@ ssize_t ReadRetrying(int fd, void* buffer, std::size_t count) {
     }
 }
 
+int WriteRetrying(int fd, const void* buffer, std::size_t count) {
+    const auto* bytes = static_cast<const unsigned char*>(buffer);
+    while (count > 0) {
+        const ssize_t n = ::write(fd, bytes, count);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return n < 0 ? errno : ENOSPC;
+        }
+        bytes += n;
+        count -= static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
 int LengthOf(int fd, std::uint64_t& length) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) {

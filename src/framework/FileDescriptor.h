@@ -41,6 +41,10 @@ void UnlockAndClose(int fd) noexcept;
 // read() that retries when interrupted: the count read (0 at the end), or -1 with errno.
 ssize_t ReadRetrying(int fd, void* buffer, std::size_t count);
 
+// Writes all `count` bytes, retrying when interrupted: 0, or the errno value of the write
+// that failed (ENOSPC for one that wrote nothing).
+int WriteRetrying(int fd, const void* buffer, std::size_t count);
+
 // The file's length in `length`; an errno value on failure, else 0.
 int LengthOf(int fd, std::uint64_t& length);
 

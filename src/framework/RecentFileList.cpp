@@ -6,6 +6,7 @@
 
 #include "PathName.h"
 #include "Profile.h"
+#include "StandardIds.h"
 
 namespace fw {
 
@@ -124,11 +125,10 @@ std::string AbbreviatePath(const std::string& path, const std::string& displayNa
 }
 
 RecentFileList::RecentFileList(std::string section, std::string entryFormat, std::size_t size,
-                               std::size_t maxDisplayLength, CommandId firstId)
+                               std::size_t maxDisplayLength)
     : m_section(std::move(section)),
       m_entryFormat(std::move(entryFormat)),
       m_maxDisplayLength(maxDisplayLength),
-      m_firstId(firstId),
       m_entries(size) {}
 
 void RecentFileList::Add(const std::string& path) {
@@ -206,7 +206,7 @@ void RecentFileList::UpdateMenu(CmdUI& ui, const std::string& currentFolder,
         ui.Enable(false);
         return;
     }
-    const CommandId last = m_firstId + static_cast<CommandId>(m_entries.size()) - 1;
+    const CommandId last = ID_FILE_MRU_FILE1 + static_cast<CommandId>(m_entries.size()) - 1;
     std::vector<MenuItemText> items;
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         if (m_entries[i].empty()) {
@@ -218,12 +218,12 @@ void RecentFileList::UpdateMenu(CmdUI& ui, const std::string& currentFolder,
         text.push_back(' ');
         text.append(DoubleAmpersands(GetDisplayText(i, currentFolder, displayName)));
         items.push_back(
-            {m_firstId + static_cast<CommandId>(i), std::move(text), m_entries[i], true});
+            {ID_FILE_MRU_FILE1 + static_cast<CommandId>(i), std::move(text), m_entries[i], true});
     }
     if (items.empty()) {
-        items.push_back({m_firstId, *m_placeholder, std::string(), false});
+        items.push_back({ID_FILE_MRU_FILE1, *m_placeholder, std::string(), false});
     }
-    ui.ReplaceMenuItems(m_firstId, last, items);
+    ui.ReplaceMenuItems(ID_FILE_MRU_FILE1, last, items);
     ui.Enable(items.front().enabled);
 }
 

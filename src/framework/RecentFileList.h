@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "CmdTarget.h"
-#include "StandardIds.h"
 
 namespace fw {
 
@@ -35,9 +34,9 @@ class RecentFileList {
     using DisplayNameFunction = std::function<std::string(const std::string&)>;
 
     // `entryFormat` holds one "%d", replaced by the 1-based entry number ("File%d"). Entry i
-    // shows in the menu as the item `firstId` + i.
+    // shows in the menu as the item ID_FILE_MRU_FILE1 + i.
     RecentFileList(std::string section, std::string entryFormat, std::size_t size,
-                   std::size_t maxDisplayLength, CommandId firstId = ID_FILE_MRU_FILE1);
+                   std::size_t maxDisplayLength);
 
     std::size_t GetSize() const noexcept { return m_entries.size(); }
     const std::string& operator[](std::size_t index) const { return m_entries.at(index); }
@@ -78,7 +77,6 @@ class RecentFileList {
     std::string m_section;
     std::string m_entryFormat;
     std::size_t m_maxDisplayLength;
-    CommandId m_firstId;
     std::vector<std::string> m_entries;
     std::optional<std::string> m_placeholder;
 };

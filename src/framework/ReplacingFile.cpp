@@ -162,17 +162,8 @@ std::size_t ReplacingFile::Read(void* buffer, std::size_t count) {
 }
 
 void ReplacingFile::Write(const void* buffer, std::size_t count) {
-    const auto* bytes = static_cast<const unsigned char*>(buffer);
-    while (count > 0) {
-        const ssize_t n = ::write(m_fd, bytes, count);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            Fail(n < 0 ? errno : ENOSPC);
-        }
-        bytes += n;
-        count -= static_cast<std::size_t>(n);
+    if (const int error = WriteRetrying(m_fd, buffer, count)) {
+        Fail(error);
     }
 }
 

@@ -109,7 +109,17 @@ class DesktopRegistrationTest : public ::testing::Test {
         m_settings.dataHome = Home() / ".local" / "share";
         m_settings.dataDirs = {"/usr/share"};
         m_settings.configHome = Home() / ".config";
-        m_settings.runner = DesktopRegistration::WaitingRunner();
+        // The tools run to their end, so that a test sees what they made.
+        m_settings.runner = [](const std::string& program,
+                               const std::vector<std::string>& arguments) {
+            std::vector<std::string> argv{program};
+            argv.insert(argv.end(), arguments.begin(), arguments.end());
+            std::vector<std::string> environment;
+            for (char** variable = environ; *variable != nullptr; ++variable) {
+                environment.emplace_back(*variable);
+            }
+            ChildProcess::Run(argv, environment, {}, ChildProcess::Output::discarded);
+        };
     }
 
     fs::path Home() const { return m_dir.Path() / "home"; }
