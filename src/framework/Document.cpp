@@ -154,29 +154,35 @@ void Document::ReleaseFile(File& file, bool abort) {
     }
 }
 
-void Document::ReportSaveLoadException(const std::string& path, const std::exception_ptr& error,
-                                       bool /*saving*/, unsigned defaultId) {
-    std::string text;
+std::optional<std::string> Document::SaveLoadMessage(const std::string& path,
+                                                     const std::exception_ptr& error,
+                                                     unsigned defaultId) {
+    if (!error) {
+        return std::string(res::LoadString(defaultId));
+    }
     try {
-        if (error) {
-            std::rethrow_exception(error);
-        }
-        text = res::LoadString(defaultId);
+        std::rethrow_exception(error);
     } catch (const UserException&) {
-        return;
+        return std::nullopt;
     } catch (const ArchiveException& failure) {
         bool format = false;
         for (const ArchiveException::Cause cause : kFormatCauses) {
             format = format || failure.GetCause() == cause;
         }
-        text = res::LoadString(format ? AFX_IDP_FAILED_INVALID_FORMAT : defaultId);
+        return std::string(res::LoadString(format ? AFX_IDP_FAILED_INVALID_FORMAT : defaultId));
     } catch (const FileException& failure) {
-        text = FileErrorMessage(failure, path);
+        return FileErrorMessage(failure, path);
     } catch (...) {
-        text = res::LoadString(defaultId);
+        return std::string(res::LoadString(defaultId));
     }
-    if (WinApp* app = GetApp()) {
-        app->DoMessageBox(text, UiServices::Buttons::ok, UiServices::Icon::exclamation);
+}
+
+void Document::ReportSaveLoadException(const std::string& path, const std::exception_ptr& error,
+                                       bool /*saving*/, unsigned defaultId) {
+    const std::optional<std::string> text = SaveLoadMessage(path, error, defaultId);
+    WinApp* app = GetApp();
+    if (text && app != nullptr) {
+        app->DoMessageBox(*text, UiServices::Buttons::ok, UiServices::Icon::exclamation);
     }
 }
 

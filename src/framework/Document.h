@@ -58,6 +58,11 @@ class Document : public CmdTarget {
     // file failure, the message `defaultId` otherwise; OK, exclamation icon.
     virtual void ReportSaveLoadException(const std::string& path, const std::exception_ptr& error,
                                          bool saving, unsigned defaultId);
+    // The text of that message for `error`: nothing for a user exception, else what
+    // ReportSaveLoadException shows. A null `error` gives the message `defaultId`.
+    static std::optional<std::string> SaveLoadMessage(const std::string& path,
+                                                      const std::exception_ptr& error,
+                                                      unsigned defaultId);
 
     // The save-changes prompt: true when the caller may go on (not modified, saved, or the
     // user chose not to save), false when it abandons its action (Cancel, or the save did

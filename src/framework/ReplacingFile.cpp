@@ -33,8 +33,8 @@ std::string RandomSuffix(std::random_device& source) {
 
 }  // namespace
 
-ReplacingFile::ReplacingFile(std::string targetPath)
-    : m_path(std::move(targetPath)), m_target(ResolveLinks(m_path)) {
+ReplacingFile::ReplacingFile(std::string targetPath, Existing existing)
+    : m_path(std::move(targetPath)), m_target(ResolveLinks(m_path)), m_existing(existing) {
     if (m_path.empty()) {
         Fail(ENOENT);
     }
@@ -49,10 +49,22 @@ ReplacingFile::ReplacingFile(std::string targetPath)
 
 void ReplacingFile::Open() {
     struct stat st {};
-    const bool exists = OpenExistingTarget(st);
+    bool exists = false;
+    if (m_existing == Existing::refuse) {
+        // The path itself, not what it leads to: a link of any kind is already a file there.
+        if (::lstat(m_path.c_str(), &st) == 0) {
+            Fail(EEXIST);
+        }
+    } else {
+        exists = OpenExistingTarget(st);
+    }
     OpenTemporary(FolderOf(m_target));
     if (m_fd < 0) {
-        OpenDirect();
+        if (m_existing == Existing::refuse) {
+            CreateDirect();
+        } else {
+            OpenDirect();
+        }
         return;
     }
     if (exists) {
@@ -153,6 +165,16 @@ void ReplacingFile::OpenDirect() {
     }
 }
 
+void ReplacingFile::CreateDirect() {
+    m_fd = ::open(m_target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (m_fd < 0) {
+        Fail(errno);
+    }
+    if (const int lockError = TryLock(m_fd, LOCK_EX)) {
+        Fail(lockError);
+    }
+}
+
 std::size_t ReplacingFile::Read(void* buffer, std::size_t count) {
     const ssize_t n = ReadRetrying(m_fd, buffer, count);
     if (n < 0) {
@@ -186,9 +208,7 @@ void ReplacingFile::Commit() {
         Fail(errno);
     }
     if (!m_tempPath.empty()) {
-        if (::rename(m_tempPath.c_str(), m_target.c_str()) != 0) {
-            Fail(errno);
-        }
+        MoveTemporaryToTarget();
         // The new name reaches the disk with its folder. The content is in place already,
         // so a folder that cannot be synced (some file systems refuse) is no failure.
         const int folder = ::open(FolderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -199,6 +219,28 @@ void ReplacingFile::Commit() {
     }
     m_committed = true;
     UnlockAndClose(std::exchange(m_lockFd, -1));
+}
+
+void ReplacingFile::MoveTemporaryToTarget() {
+    if (m_existing == Existing::replace) {
+        if (::rename(m_tempPath.c_str(), m_target.c_str()) != 0) {
+            Fail(errno);
+        }
+        return;
+    }
+    if (::renameat2(AT_FDCWD, m_tempPath.c_str(), AT_FDCWD, m_target.c_str(), RENAME_NOREPLACE) ==
+        0) {
+        return;
+    }
+    // A file system or kernel without the flag: a hard link never replaces a file either.
+    if (errno != EINVAL && errno != ENOSYS) {
+        Fail(errno);
+    }
+    if (::link(m_tempPath.c_str(), m_target.c_str()) != 0) {
+        Fail(errno);
+    }
+    // The content is in place; a temporary name left behind would only be clutter.
+    ::unlink(m_tempPath.c_str());
 }
 
 void ReplacingFile::Abort() noexcept {

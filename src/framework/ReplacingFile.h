@@ -23,9 +23,18 @@ namespace fw {
 // stays. Only regular files are written: folders, FIFOs, sockets and devices are refused
 // at once, without blocking. Every failure raises FileException naming the target path as
 // given.
+//
+// With Existing::refuse the file must be new: a target that exists in any form (a symbolic
+// link too, dangling or not) raises EEXIST at once and nothing is made. Nor does the commit
+// replace a file that appeared there meanwhile: the temporary file takes the name only while
+// it is free (a rename that never replaces, or a hard link where the file system knows no
+// such rename), else EEXIST and the temporary file is removed. A target written directly
+// is created exclusively.
 class ReplacingFile : public File {
   public:
-    explicit ReplacingFile(std::string targetPath);
+    enum class Existing { replace, refuse };
+
+    explicit ReplacingFile(std::string targetPath, Existing existing = Existing::replace);
     ~ReplacingFile() override;  // aborts unless committed
 
     std::size_t Read(void* buffer, std::size_t count) override;
@@ -51,12 +60,16 @@ class ReplacingFile : public File {
     bool OpenExistingTarget(struct ::stat& st);
     void OpenTemporary(const std::string& folder);
     void OpenDirect();
+    void CreateDirect();
+    // Puts the temporary file in the target's place under the mode's rule.
+    void MoveTemporaryToTarget();
 
     std::string m_path;      // as given; messages name it
     std::string m_target;    // the path with symbolic links followed
     std::string m_tempPath;  // empty while writing the target directly
     int m_fd = -1;
     int m_lockFd = -1;  // the existing target, held under the exclusive lock
+    Existing m_existing;
     bool m_committed = false;
 };
 

@@ -75,9 +75,10 @@ bool CTarnwellDoc::ExportXml(std::string path) const {
     }
 }
 
-std::optional<fw::FileException> CTarnwellDoc::ExportXmlReporting(std::string path) const {
+std::optional<fw::FileException> CTarnwellDoc::ExportXmlReporting(
+    std::string path, fw::ReplacingFile::Existing existing) const {
     try {
-        fw::ReplacingFile file(std::move(path));
+        fw::ReplacingFile file(std::move(path), existing);
         const std::string text = FormatXml();
         file.Write(text.data(), text.size());
         file.Commit();

@@ -1,11 +1,18 @@
 #include "framework/ReplacingFile.h"
 
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <array>
+#include <cerrno>
+#include <cstddef>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -49,6 +56,52 @@ FileException::Cause CauseOfOpening(const std::string& path) {
     }
     return FileException::none;
 }
+
+constexpr auto kRefuse = ReplacingFile::Existing::refuse;
+
+// The system error of making a new file at `path` that refuses an existing one; 0 when made.
+int ErrorOfCreating(const std::string& path) {
+    try {
+        ReplacingFile file(path, kRefuse);
+        file.Write("new", 3);
+        file.Commit();
+    } catch (const FileException& e) {
+        EXPECT_EQ(e.GetFileName(), path);
+        return e.GetOsError();
+    }
+    return 0;
+}
+
+// Another writer puts a file at the target after it was found free and before the commit.
+// 0 when the commit refused it, kept it and left no temporary file; else a step's number.
+int RefuseWhatAppearsMeanwhile(const std::string& target, void (*intrude)(const std::string&)) {
+    const fs::path folder = fs::path(target).parent_path();
+    const auto entries = std::distance(fs::directory_iterator(folder), {});
+    int error = 0;
+    try {
+        ReplacingFile file(target, kRefuse);
+        file.Write("ours", 4);
+        intrude(target);
+        file.Commit();
+    } catch (const FileException& e) {
+        error = e.GetOsError();
+    }
+    if (error != EEXIST) {
+        return 1;
+    }
+    const bool kept = fs::is_symlink(fs::symlink_status(target))
+                          ? fs::read_symlink(target) == "nowhere"
+                          : ReadText(target) == "theirs";
+    if (!kept) {
+        return 2;
+    }
+    return std::distance(fs::directory_iterator(folder), {}) == entries + 1 ? 0 : 3;
+}
+
+const std::array<void (*)(const std::string&), 2> kIntruders = {
+    [](const std::string& path) { WriteText(path, "theirs"); },
+    [](const std::string& path) { fs::create_symlink("nowhere", path); },
+};
 
 TEST(ReplacingFile, CommitReplacesTheTargetAndKeepsItsPermissions) {
     const TempDir dir;
@@ -207,6 +260,74 @@ TEST(ReplacingFile, AReadOnlyFileIsRefusedEvenToAPrivilegedWriter) {
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"link.twl", "read-only.twl"}));
 }
 
+TEST(ReplacingFile, RefusingModeRefusesAnyExistingTargetAtOnce) {
+    const testsupport::HangGuard guard;
+    const TempDir dir;
+    WriteText(dir.File("file.xml"), "keep");
+    fs::create_directory(dir.Path() / "folder");
+    ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0666), 0);
+    fs::create_symlink("file.xml", dir.Path() / "link.xml");
+    fs::create_symlink("later.xml", dir.Path() / "dangling.xml");
+    const std::vector<std::string> before = dir.Entries();
+
+    for (const auto* name : {"file.xml", "folder", "fifo", "link.xml", "dangling.xml"}) {
+        EXPECT_EQ(ErrorOfCreating(dir.File(name)), EEXIST) << name;
+    }
+    EXPECT_EQ(dir.Entries(), before) << "nothing made, nothing replaced";
+    EXPECT_EQ(ReadText(dir.File("file.xml")), "keep");
+
+    EXPECT_EQ(ErrorOfCreating(dir.File("new.xml")), 0);
+    EXPECT_EQ(ReadText(dir.File("new.xml")), "new");
+}
+
+TEST(ReplacingFile, RefusingModeNeverReplacesAFileThatAppearsBeforeTheCommit) {
+    for (std::size_t i = 0; i < kIntruders.size(); ++i) {
+        const TempDir dir;
+        EXPECT_EQ(RefuseWhatAppearsMeanwhile(dir.File("map.xml"), kIntruders[i]), 0) << i;
+    }
+}
+
+// Where the file system knows no "rename without replacing", the commit links the
+// temporary file to the target instead. A filter makes that rename fail as such a file
+// system does.
+TEST(ReplacingFile, RefusingModeFallsBackToALinkWhereTheRenameFlagIsUnknown) {
+    const TempDir dir;
+    constexpr int kNoFilter = 77;
+    const int status = testsupport::RunInChild(
+        [&] {
+            std::array<sock_filter, 4> program{{
+                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 1),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            }};
+            const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
+            if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+                ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0) {
+                return kNoFilter;
+            }
+            if (::syscall(SYS_renameat2, AT_FDCWD, "a", AT_FDCWD, "b", 0) == 0 || errno != EINVAL) {
+                return 10;
+            }
+            if (ErrorOfCreating(dir.File("linked.xml")) != 0 ||
+                ReadText(dir.File("linked.xml")) != "new" || dir.Entries().size() != 1) {
+                return 11;
+            }
+            for (std::size_t i = 0; i < kIntruders.size(); ++i) {
+                const std::string target = dir.File("intruded" + std::to_string(i) + ".xml");
+                if (const int step = RefuseWhatAppearsMeanwhile(target, kIntruders[i])) {
+                    return 20 + step;
+                }
+            }
+            return 0;
+        },
+        false);
+    if (status == kNoFilter) {
+        GTEST_SKIP() << "no system call filter here";
+    }
+    EXPECT_EQ(status, 0);
+}
+
 // Permission checks do not apply to root, so these run as an unprivileged user.
 TEST(ReplacingFile, PermissionsDecideBetweenRefusalAndDirectWriting) {
     const TempDir dir;
@@ -237,6 +358,12 @@ TEST(ReplacingFile, PermissionsDecideBetweenRefusalAndDirectWriting) {
             }
             if (CauseOfOpening(dir.File("closed/new.twl")) != FileException::accessDenied) {
                 return 2;
+            }
+            // A new file where none may be made, and an existing one written directly,
+            // are refused alike when the file must be new.
+            if (ErrorOfCreating(dir.File("closed/new.twl")) != EACCES ||
+                ErrorOfCreating(writable) != EEXIST) {
+                return 6;
             }
             // Written directly, but only once locked: the other holder keeps it whole.
             if (CauseOfOpening(locked) != FileException::sharingViolation) {
