@@ -14,5 +14,5 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COM
 cmake --build "$build" --target tarnwell tarnwell_minimal_window \
     --parallel "$(nproc 2>/dev/null || echo 2)"
 exec python3 "$root/bench/startup/startup_bench.py" \
-    --editor "$build/src/app/tarnwell" \
+    --editor "$build/bin/tarnwell" \
     --minimal "$build/bench/startup/tarnwell_minimal_window" "$@"

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdlib>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -79,7 +80,8 @@ struct PlannedFile {
     const Tool* tool = nullptr;  // whose cache covers it
 };
 
-// What the rows of the registration need to know before they are planned.
+// What the rows of the registration need to know before they are planned. The files go
+// under the settings' data home; without one their paths are relative.
 struct Context {
     const DesktopRegistration::Settings& settings;
     bool extensionFree;  // no other type claims "*.twl"
@@ -280,53 +282,124 @@ std::string KeyFileString(std::string_view value) {
     return escaped;
 }
 
-// The Exec value that starts `program` with the files to open: the program quoted as one
-// argument (in the quotes '"', '`', '$' and '\' take a backslash), '%' doubled so that it
-// is no field code, then the whole escaped as a string value.
-std::optional<std::string> ExecValue(std::string_view program) {
-    if (!program.starts_with('/') || !IsPlainText(program)) {
-        return std::nullopt;
+// A key file of one group; a key whose value is empty is left out.
+using Key = std::pair<std::string_view, std::string>;
+std::string KeyFile(std::string_view group, std::span<const Key> keys) {
+    std::string text = "[" + std::string(group) + "]\n";
+    for (const auto& [key, value] : keys) {
+        if (!value.empty()) {
+            text.append(key).append("=").append(value).append("\n");
+        }
     }
+    return text;
+}
+
+std::string MimeTypeList() {
+    return std::string(kMimeType) + ";";
+}
+
+// A program named by its file name alone, for the desktop to find on PATH: a word that no
+// reader of an entry quotes, escapes or expands.
+bool IsPlainName(std::string_view name) {
+    constexpr std::string_view kPlain =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._+-";
+    return !name.empty() && name.front() != '-' &&
+           name.find_first_not_of(kPlain) == std::string_view::npos;
+}
+
+// Desktop entries split Exec at blanks outside double quotes, in which '"', '`', '$' and
+// '\' take a backslash.
+std::string DesktopQuoted(std::string_view path) {
     std::string quoted = "\"";
-    for (const char c : program) {
+    for (const char c : path) {
         if (c == '"' || c == '`' || c == '$' || c == '\\') {
             quoted += '\\';
         }
         quoted += c;
+    }
+    return quoted + '"';
+}
+
+// Thumbnail factories split Exec as the shell does (g_shell_parse_argv): in single quotes
+// everything stands as it is but the quote, which closes, is escaped and reopens.
+std::string ShellQuoted(std::string_view path) {
+    std::string quoted = "'";
+    for (const char c : path) {
+        quoted += c == '\'' ? std::string_view("'\\''") : std::string_view(&c, 1);
+    }
+    return quoted + '\'';
+}
+
+// How an Exec value names `program`: a plain name as it stands; an absolute path quoted by
+// `quote` for the reader's splitting, with '%' doubled so that it is no field code (both
+// readers expand the codes inside a quoted word), escaped as a string value. None for
+// anything else, or for a path a key file cannot carry.
+std::optional<std::string> CommandWord(std::string_view program,
+                                       std::string (*quote)(std::string_view)) {
+    if (IsPlainName(program)) {
+        return std::string(program);
+    }
+    if (!program.starts_with('/') || !IsPlainText(program)) {
+        return std::nullopt;
+    }
+    std::string word;
+    for (const char c : quote(program)) {
+        word += c;
         if (c == '%') {
-            quoted += '%';
+            word += '%';
         }
     }
-    quoted += '"';
-    return KeyFileString(quoted) + " %F";
+    return KeyFileString(word);
+}
+
+// A program that can be started: a plain name the desktop looks for itself; a path names an
+// executable regular file.
+bool IsStartable(const std::string& program) {
+    struct stat st {};
+    return IsPlainName(program) || (::stat(program.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                                    ::access(program.c_str(), X_OK) == 0);
 }
 
 void PlanDesktopEntry(const Context& context, std::vector<PlannedFile>& files) {
     const DesktopRegistration::Settings& settings = context.settings;
-    const std::optional<std::string> exec = ExecValue(settings.programPath);
-    if (!exec || !IsPlainText(settings.windowClass)) {
+    const std::optional<std::string> program = CommandWord(settings.programPath, &DesktopQuoted);
+    if (!program || !IsPlainText(settings.windowClass)) {
         return;  // a path the entry cannot carry safely: better no entry than a wrong one
     }
-    const std::array<std::pair<std::string_view, std::string>, 9> keys{{
+    const std::array<Key, 9> keys{{
         {"Type", "Application"},
         {"Version", "1.4"},
         {"Name", "Tarnwell"},
-        {"Exec", *exec},
-        {"MimeType", std::string(kMimeType) + ";"},
+        {"Exec", *program + " %F"},
+        {"MimeType", MimeTypeList()},
         {"Icon", kApplicationId},
         {"StartupWMClass", KeyFileString(settings.windowClass)},
         {"Terminal", "false"},
         {"Categories", "Game;"},
     }};
-    std::string entry = "[Desktop Entry]\n";
-    for (const auto& [key, value] : keys) {
-        if (!value.empty()) {
-            entry.append(key).append("=").append(value).append("\n");
-        }
-    }
+    std::string entry = KeyFile("Desktop Entry", keys);
     const fs::path path =
         settings.dataHome / "applications" / (std::string(kApplicationId) + ".desktop");
     files.push_back({path, std::move(entry), false, kDesktopCache});
+}
+
+// The factories find no thumbnailer on their own, and they read the entry again when it
+// changes: no cache to rebuild.
+void PlanThumbnailer(const Context& context, std::vector<PlannedFile>& files) {
+    const std::string& thumbnailer = context.settings.thumbnailerPath;
+    const std::optional<std::string> program = CommandWord(thumbnailer, &ShellQuoted);
+    if (!program || !IsStartable(thumbnailer)) {
+        return;
+    }
+    const std::array<Key, 3> keys{{
+        {"TryExec", KeyFileString(thumbnailer)},
+        {"Exec", *program + " -s %s %i %o"},
+        {"MimeType", MimeTypeList()},
+    }};
+    std::string entry = KeyFile("Thumbnailer Entry", keys);
+    const fs::path path =
+        context.settings.dataHome / "thumbnailers" / (std::string(kApplicationId) + ".thumbnailer");
+    files.push_back({path, std::move(entry)});
 }
 
 // The icon `size` pixels square: at whole multiples of its drawn size every pixel is repeated,
@@ -385,12 +458,13 @@ void PlanTemplate(const Context& context, std::vector<PlannedFile>& files) {
 
 // Every file of the registration, in the order written. Each row adds its files.
 using Planner = void (*)(const Context&, std::vector<PlannedFile>&);
-constexpr std::array<Planner, 4> kPlanners{
+constexpr std::array<Planner, 5> kPlanners{{
     &PlanMimePackage,
     &PlanDesktopEntry,
+    &PlanThumbnailer,
     &PlanIcons,
     &PlanTemplate,
-};
+}};
 
 // --- Writing -------------------------------------------------------------------------------
 
@@ -526,9 +600,31 @@ DesktopRegistration DesktopRegistration::ForThisProgram() {
     Settings settings = FromEnvironment(&std::getenv);
     const QString program = QCoreApplication::applicationFilePath();
     settings.programPath = QFile::encodeName(program).toStdString();
+    settings.thumbnailerPath =
+        QFile::encodeName(QFileInfo(program).absolutePath() + QLatin1Char('/') +
+                          QString::fromLatin1(kThumbnailerName))
+            .toStdString();
     settings.windowClass = WindowClass(program);
     settings.runner = DetachedRunner();
     return DesktopRegistration(std::move(settings));
+}
+
+std::vector<DesktopRegistration::InstalledFile> DesktopRegistration::InstalledFiles() {
+    // A program started by its file name has that as its window class.
+    Settings settings;
+    settings.programPath = kProgramName;
+    settings.thumbnailerPath = kThumbnailerName;
+    settings.windowClass = kProgramName;
+    const Context context{settings, true, {}};
+    std::vector<PlannedFile> planned;
+    for (const Planner plan : kPlanners) {
+        plan(context, planned);
+    }
+    std::vector<InstalledFile> files;
+    for (PlannedFile& file : planned) {
+        files.emplace_back(std::move(file.path), std::move(file.bytes));
+    }
+    return files;
 }
 
 DesktopRegistration::Settings DesktopRegistration::FromEnvironment(const Environment& env) {

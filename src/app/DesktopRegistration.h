@@ -3,12 +3,14 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The program's registration with the user's desktop, renewed at every start: the map file
 // type (a shared-mime-info package, globbing "*.twl" while no other type claims it), the
-// desktop entry that opens such files in the program, the icons of the program and of the
-// type, and a clear map in the user's templates folder for the file manager's New menu.
+// desktop entry that opens such files in the program, the thumbnailer entry that gives them
+// previews in file managers, the icons of the program and of the type, and a clear map in
+// the user's templates folder for the file manager's New menu.
 //
 // Each file is written only when its bytes differ from what is there, through a temporary
 // file renamed into place; the template only when there is none. After a change (or when a
@@ -22,9 +24,12 @@ class DesktopRegistration {
     // Looks up an environment variable: its value, or null when it is not set.
     using Environment = std::function<const char*(const char* name)>;
 
+    // Programs are named by an absolute path, or by a file name alone that the desktop
+    // looks up on PATH.
     struct Settings {
-        std::string programPath;  // absolute; the desktop entry starts it
-        std::string windowClass;  // the class (WM_CLASS) of the program's windows
+        std::string programPath;      // the desktop entry starts it
+        std::string thumbnailerPath;  // an executable file; empty or missing: no entry for it
+        std::string windowClass;      // the class (WM_CLASS) of the program's windows
         std::filesystem::path home;
         std::filesystem::path dataHome;               // the user's XDG data folder
         std::vector<std::filesystem::path> dataDirs;  // the system's XDG data folders
@@ -37,11 +42,20 @@ class DesktopRegistration {
         std::vector<std::string> toolsRun;           // the tools started, by program name
     };
 
+    // A file of the system-wide registration and its bytes; the path is relative to the
+    // data folder (share/) of the installation.
+    using InstalledFile = std::pair<std::filesystem::path, std::string>;
+
     explicit DesktopRegistration(Settings settings);
 
-    // The running program (QCoreApplication must exist), for the user of the process, with
-    // the tools started detached.
+    // The running program (QCoreApplication must exist) and the thumbnailer beside it, for
+    // the user of the process, with the tools started detached.
     static DesktopRegistration ForThisProgram();
+
+    // The files an installation puts under share/: the same rows as the user's registration
+    // (no template), naming the installed programs by file name, since the prefix is only
+    // known when they are installed.
+    static std::vector<InstalledFile> InstalledFiles();
 
     // The folders the XDG base-directory rules give for `env`: relative values are ignored,
     // unset ones default under $HOME; the data folders default to /usr/local/share and
@@ -50,6 +64,10 @@ class DesktopRegistration {
 
     // Starts a tool and returns at once, its output discarded; the program does not wait.
     static Runner DetachedRunner();
+
+    // The file names of the installed editor and of its thumbnailer.
+    static constexpr const char* kProgramName = "tarnwell";
+    static constexpr const char* kThumbnailerName = "tarnwell-thumbnail";
 
     // The cache tools in the order they run.
     static constexpr const char* kMimeTool = "update-mime-database";

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "ChildProcess.h"
 #include "app/DesktopPrivacy.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 namespace {

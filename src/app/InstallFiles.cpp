@@ -1,0 +1,37 @@
+// InstallFiles FOLDER: writes the system-wide desktop files into FOLDER of the build tree,
+// from which the installation copies them to share/.
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+
+#include "DesktopRegistration.h"
+
+namespace fs = std::filesystem;
+
+int main(int argc, char* argv[]) {
+    if (argc != 2) {
+        std::cerr << "usage: " << argv[0] << " FOLDER\n";
+        return 2;
+    }
+    try {
+        const fs::path folder = argv[1];
+        // A file that an earlier version made and this one does not must not be installed.
+        fs::remove_all(folder);
+        for (const auto& [path, bytes] : DesktopRegistration::InstalledFiles()) {
+            const fs::path target = folder / path;
+            fs::create_directories(target.parent_path());
+            std::ofstream out(target, std::ios::binary);
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            out.close();
+            if (!out) {
+                throw std::runtime_error("cannot write " + target.string());
+            }
+        }
+    } catch (const std::exception& e) {
+        std::cerr << argv[0] << ": " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,59 @@
+#include "MapLoading.h"
+
+#include <exception>
+#include <utility>
+
+#include "framework/FileException.h"
+#include "framework/PathName.h"
+#include "res/StringTable.h"
+
+namespace {
+
+// The editor's document, outside any template: it opens files with the same steps and
+// keeps the one message it would have shown instead of showing it.
+class LoadingDoc : public CTarnwellDoc {
+  public:
+    void ReportSaveLoadException(const std::string& path, const std::exception_ptr& error,
+                                 bool /*saving*/, unsigned defaultId) override {
+        // A user exception has no text of its own; a tool that shows nothing else still
+        // has to say why the file did not load.
+        std::string text = SaveLoadMessage(path, error, defaultId)
+                               .value_or(std::string(res::LoadString(defaultId)));
+        // A file failure's text names the file already; the others are bare sentences.
+        m_strFailure = IsFileFailure(error) ? std::move(text) : path + ": " + text;
+    }
+
+    std::string m_strFailure;
+
+  private:
+    static bool IsFileFailure(const std::exception_ptr& error) {
+        if (!error) {
+            return false;
+        }
+        try {
+            std::rethrow_exception(error);
+        } catch (const fw::FileException&) {
+            return true;
+        } catch (...) {
+            return false;
+        }
+    }
+};
+
+}  // namespace
+
+std::string FullPath(const std::string& path) {
+    return fw::MakeAbsolutePath(path).value_or(path);
+}
+
+MapLoad LoadMapFile(const std::string& path) {
+    const std::string fullPath = FullPath(path);
+    LoadingDoc doc;
+    MapLoad result;
+    if (doc.OnOpenDocument(fullPath)) {
+        result.cells = doc.m_map;
+    } else {
+        result.failure = std::move(doc.m_strFailure);
+    }
+    return result;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "model/CTarnwellDoc.h"
+
+// A map file read exactly as the editor opens one (the same checks, lock, reading and
+// failures), with nothing shown: what the editor's message box would say comes back as text.
+struct MapLoad {
+    std::optional<CellMap> cells;  // the map; nothing when it did not load
+    // When it did not load, the report on one line: the file-error text naming the full
+    // path, or "<full path>: " and the editor's text when that names no file (the format
+    // message "予期しないファイル形式です。" for a 1 ... 899-byte file).
+    std::string failure;
+};
+
+// Loads the map at `path`; a relative path is taken from the current folder. An empty file
+// is a clear map and bytes after the 900th are ignored, as in the editor.
+MapLoad LoadMapFile(const std::string& path);
+
+// `path` as the messages name it: absolute, from the current folder when relative, with
+// "." and ".." steps and repeated separators resolved in the text (links are not followed);
+// `path` itself when the current folder cannot be read.
+std::string FullPath(const std::string& path);

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QImage>
+#include <QString>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/ApplicationId.h"
+#include "app/DesktopRegistration.h"
+#include "support/ChildProcess.h"
+#include "support/MapBytes.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kId = kApplicationId;
+const std::vector<std::string> kPrograms{"tarnwell", "tarnwell-export", "tarnwell-thumbnail"};
+
+// The tools' environment: this one's PATH and nothing of a desktop.
+std::vector<std::string> Environment(std::vector<std::string> more = {}) {
+    const char* path = std::getenv("PATH");
+    more.push_back("PATH=" + std::string(path != nullptr ? path : "/usr/bin:/bin"));
+    return more;
+}
+
+// Every file an installation holds, relative to its prefix, as it is written here without
+// the registration code: the three programs, the entries and the icons at every size.
+std::set<fs::path> ExpectedFiles() {
+    std::set<fs::path> files;
+    for (const std::string& program : kPrograms) {
+        files.insert(fs::path("bin") / program);
+    }
+    files.insert("share/applications/" + kId + ".desktop");
+    files.insert("share/mime/packages/" + kId + ".xml");
+    files.insert("share/thumbnailers/" + kId + ".thumbnailer");
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        const std::string theme =
+            "share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/";
+        files.insert(theme + "apps/" + kId + ".png");
+        files.insert(theme + "mimetypes/" + kId + "-document.png");
+    }
+    return files;
+}
+
+std::set<fs::path> FilesUnder(const fs::path& root) {
+    std::set<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_directory()) {
+            files.insert(entry.path().lexically_relative(root));
+        }
+    }
+    return files;
+}
+
+// What every installed tree must show, wherever it was put: every file and no other, the
+// desktop files as the registration makes them, a valid desktop entry, and programs that run.
+void ExpectInstalled(const fs::path& prefix, const testsupport::TempDir& scratch) {
+    EXPECT_EQ(FilesUnder(prefix), ExpectedFiles());
+    for (const auto& [path, bytes] : DesktopRegistration::InstalledFiles()) {
+        EXPECT_EQ(testsupport::ReadText((prefix / "share" / path).string()), bytes) << path;
+    }
+    for (const std::string& program : kPrograms) {
+        struct stat st {};
+        const fs::path path = prefix / "bin" / program;
+        EXPECT_TRUE(::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                    (st.st_mode & 0111) == 0111)
+            << path;
+    }
+    const ChildProcess validation = ChildProcess::Run(
+        {"desktop-file-validate", (prefix / "share/applications" / (kId + ".desktop")).string()},
+        Environment());
+    EXPECT_EQ(validation.status, 0) << validation.output;
+    EXPECT_EQ(validation.output, "");
+
+    const ChildProcess version =
+        ChildProcess::Run({(prefix / "bin/tarnwell-export").string(), "--version"}, {});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, "tarnwell-export " TARNWELL_VERSION "\n");
+
+    const std::string map = scratch.File("x.twl");
+    const std::string png = scratch.File("x.png");
+    testsupport::WriteBytes(map, testsupport::MapBytes({0}));
+    const ChildProcess thumbnail =
+        ChildProcess::Run({(prefix / "bin/tarnwell-thumbnail").string(), "-s", "64", map, png}, {});
+    EXPECT_EQ(thumbnail.status, 0) << thumbnail.output;
+    EXPECT_EQ(QImage(QString::fromStdString(png)).size(), QSize(64, 64));
+}
+
+TEST(InstallTest, InstallPutsEveryFileUnderThePrefix) {
+    const testsupport::TempDir root;
+    const ChildProcess install =
+        ChildProcess::Run({TARNWELL_CMAKE, "--install", TARNWELL_BUILD_DIR, "--prefix", "/usr"},
+                          Environment({"DESTDIR=" + root.File("staged")}));
+    ASSERT_EQ(install.status, 0) << install.output;
+    ExpectInstalled(root.Path() / "staged/usr", root);
+}
+
+// The value of one control field, as dpkg reads it.
+std::string ControlField(const std::string& deb, const std::string& field) {
+    std::string value = ChildProcess::Run({"dpkg-deb", "-f", deb, field}, Environment()).output;
+    while (!value.empty() && value.back() == '\n') {
+        value.pop_back();
+    }
+    return value;
+}
+
+// The names of a list of packages such as "a (>= 1), b | c", each alternative counted.
+std::set<std::string> PackageNames(const std::string& list) {
+    std::set<std::string> names;
+    std::string name;
+    bool inName = true;
+    for (const char c : list + ",") {
+        if (c == ',' || c == '|') {
+            if (!name.empty()) {
+                names.insert(name);
+            }
+            name.clear();
+            inName = true;
+        } else if (c == ' ' || c == '(') {
+            inName = inName && name.empty();
+        } else if (inName) {
+            name += c;
+        }
+    }
+    return names;
+}
+
+TEST(InstallTest, ThePackageHoldsTheInstallationAndNamesWhatItNeeds) {
+    const testsupport::TempDir root;
+    const ChildProcess cpack =
+        ChildProcess::Run({TARNWELL_CPACK, "--config", TARNWELL_BUILD_DIR "/CPackConfig.cmake",
+                           "-B", root.File("out")},
+                          Environment());
+    ASSERT_EQ(cpack.status, 0) << cpack.output;
+    std::vector<fs::path> debs;
+    for (const auto& entry : fs::directory_iterator(root.Path() / "out")) {
+        if (entry.path().extension() == ".deb") {
+            debs.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(debs.size(), 1U) << cpack.output;
+    const std::string deb = debs.front().string();
+    EXPECT_TRUE(debs.front().filename().string().starts_with("tarnwell_" TARNWELL_VERSION "_"))
+        << deb;
+
+    EXPECT_EQ(ControlField(deb, "Package"), "tarnwell");
+    EXPECT_EQ(ControlField(deb, "Version"), TARNWELL_VERSION);
+    EXPECT_EQ(ControlField(deb, "Section"), "games");
+    EXPECT_FALSE(ControlField(deb, "Maintainer").empty());
+    EXPECT_FALSE(ControlField(deb, "Description").empty());
+    const std::set<std::string> depends = PackageNames(ControlField(deb, "Depends"));
+    for (const char* package :
+         {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6dbus6",
+          "libglib2.0-0", "libpng16-16", "qt6-qpa-plugins", "qt6-translations-l10n"}) {
+        EXPECT_EQ(depends.count(package), 1U) << package << " in " << ControlField(deb, "Depends");
+    }
+    EXPECT_EQ(
+        PackageNames(ControlField(deb, "Recommends")),
+        (std::set<std::string>{"shared-mime-info", "desktop-file-utils", "fonts-ipafont-gothic"}));
+
+    // The content list names every file under the package's prefix; nothing else is a file.
+    const std::string listing = ChildProcess::Run({"dpkg-deb", "-c", deb}, Environment()).output;
+    std::set<fs::path> listed;
+    std::size_t start = 0;
+    while (start < listing.size()) {
+        const std::size_t end = std::min(listing.find('\n', start), listing.size());
+        const std::string line = listing.substr(start, end - start);
+        const std::size_t name = line.find(" ./usr/");
+        if (!line.starts_with("d") && name != std::string::npos) {
+            listed.insert(fs::path(line.substr(name + 7)));
+        }
+        start = end + 1;
+    }
+    EXPECT_EQ(listed, ExpectedFiles());
+
+    const ChildProcess unpack =
+        ChildProcess::Run({"dpkg-deb", "-x", deb, root.File("unpacked")}, Environment());
+    ASSERT_EQ(unpack.status, 0) << unpack.output;
+    ExpectInstalled(root.Path() / "unpacked/usr", root);
+}
+
+}  // namespace

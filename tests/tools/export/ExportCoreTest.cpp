@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/MapBytes.h"
+#include "support/TempDir.h"
+#include "tools/MapLoading.h"
+#include "tools/export/BatchExport.h"
+#include "tools/export/ExportCommand.h"
+#include "tools/export/ExportOptions.h"
+#include "tools/export/ExportProgress.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::MapBytes;
+using testsupport::TempDir;
+using testsupport::WriteBytes;
+using Action = ExportOptions::Action;
+
+constexpr const char* kClearLine = "\r\x1b[K";
+
+struct ParseCase {
+    std::vector<std::string> args;
+    Action action;
+    std::optional<std::string> folder;
+    bool force;
+    std::vector<std::string> inputs;
+    std::string error;
+};
+
+TEST(ExportOptions, ParsesOptionsAndFileNames) {
+    const std::optional<std::string> none;
+    const std::vector<ParseCase> cases = {
+        {{"a.twl"}, Action::run, none, false, {"a.twl"}, ""},
+        {{"-o", "out", "-f", "a.twl", "b.twl"}, Action::run, "out", true, {"a.twl", "b.twl"}, ""},
+        {{"-oout", "a"}, Action::run, "out", false, {"a"}, ""},
+        {{"-fo", "out", "a"}, Action::run, "out", true, {"a"}, ""},
+        {{"-fodir", "a"}, Action::run, "dir", true, {"a"}, ""},
+        {{"--output=出力", "--force", "a"}, Action::run, "出力", true, {"a"}, ""},
+        {{"--output", "out", "a"}, Action::run, "out", false, {"a"}, ""},
+        {{"-o", "x", "-o", "y", "a"}, Action::run, "y", false, {"a"}, ""},
+        {{"a", "-f", "b"}, Action::run, none, true, {"a", "b"}, ""},
+        {{"--", "-f", "-", "--"}, Action::run, none, false, {"-f", "-", "--"}, ""},
+        {{"-"}, Action::run, none, false, {"-"}, ""},
+        {{"-h"}, Action::help, none, false, {}, ""},
+        {{"a", "--help", "--bogus"}, Action::help, none, false, {"a"}, ""},
+        {{"--version", "-x"}, Action::version, none, false, {}, ""},
+        {{"--bogus", "--help"}, Action::run, none, false, {}, "不明なオプションです: --bogus"},
+        {{"-fx", "a"}, Action::run, none, true, {}, "不明なオプションです: -x"},
+        {{"--out", "x", "a"}, Action::run, none, false, {}, "不明なオプションです: --out"},
+        {{"a", "-o"},
+         Action::run,
+         none,
+         false,
+         {"a"},
+         "オプション -o にはフォルダーを指定してください。"},
+        {{"a", "--output"},
+         Action::run,
+         none,
+         false,
+         {"a"},
+         "オプション --output にはフォルダーを指定してください。"},
+        {{"-o", "", "a"},
+         Action::run,
+         none,
+         false,
+         {},
+         "オプション -o にはフォルダーを指定してください。"},
+        {{"--output=", "a"},
+         Action::run,
+         none,
+         false,
+         {},
+         "オプション --output にはフォルダーを指定してください。"},
+        {{"--force=yes", "a"},
+         Action::run,
+         none,
+         false,
+         {},
+         "オプション --force には値を指定できません。"},
+        {{}, Action::run, none, false, {}, "書き出すファイルが指定されていません。"},
+        {{"-f", "--"}, Action::run, none, true, {}, "書き出すファイルが指定されていません。"},
+    };
+    for (const ParseCase& c : cases) {
+        const ParsedOptions parsed = ParseExportOptions(c.args);
+        const std::string label = ::testing::PrintToString(c.args);
+        EXPECT_EQ(parsed.error, c.error) << label;
+        EXPECT_EQ(parsed.options.action, c.action) << label;
+        EXPECT_EQ(parsed.options.outputFolder, c.folder) << label;
+        EXPECT_EQ(parsed.options.force, c.force) << label;
+        EXPECT_EQ(parsed.options.inputs, c.inputs) << label;
+    }
+}
+
+TEST(ExportOutput, IsTheInputsNameWithTheXmlExtension) {
+    struct Case {
+        std::string input;
+        std::optional<std::string> folder;
+        std::string output;
+    };
+    const std::vector<Case> cases = {
+        {"maps/m.twl", std::nullopt, "maps/m.xml"},
+        {"m.twl", std::nullopt, "m.xml"},
+        {"maps/m", std::nullopt, "maps/m.xml"},
+        {"maps/.twl", std::nullopt, "maps/.twl.xml"},
+        {"a.b.twl", std::nullopt, "a.b.xml"},
+        {"m.xml", std::nullopt, "m.xml"},
+        {"-", std::nullopt, "-.xml"},
+        {"maps/m.twl", "out", "out/m.xml"},
+        {"/maps/迷路 1.twl", "/出力/", "/出力/迷路 1.xml"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(OutputPathFor(c.input, c.folder), c.output) << c.input;
+    }
+}
+
+TEST(ExportProgress, RedrawsAtMostOncePerIntervalAndClearsOnlyAShownLine) {
+    using std::chrono::milliseconds;
+    enum class Step { update, clear };
+    struct Case {
+        int atMs;
+        Step step;
+        std::size_t current;
+        std::string written;
+    };
+    const std::string line = std::string(kClearLine) + "書き出し中 ";
+    const std::vector<Case> cases = {
+        {0, Step::update, 1, line + "1/5"},
+        {99, Step::update, 2, ""},
+        {100, Step::update, 3, line + "3/5"},
+        {150, Step::clear, 0, kClearLine},
+        {160, Step::clear, 0, ""},
+        {170, Step::update, 4, ""},
+        {200, Step::update, 5, line + "5/5"},
+        {250, Step::clear, 0, kClearLine},
+    };
+    std::chrono::steady_clock::time_point now{};
+    std::string written;
+    ExportProgress progress(
+        5, [&now] { return now; }, [&written](std::string_view text) { written += text; });
+    for (const Case& c : cases) {
+        now = std::chrono::steady_clock::time_point(milliseconds(c.atMs));
+        written.clear();
+        if (c.step == Step::update) {
+            progress.Update(c.current);
+        } else {
+            progress.Clear();
+        }
+        EXPECT_EQ(written, c.written) << "at " << c.atMs << " ms";
+    }
+}
+
+TEST(LoadMapFile, LoadsAsTheEditorOpensAndReportsInItsWords) {
+    const TempDir dir;
+    const std::string folder = dir.Path().string();
+    WriteBytes(dir.File("empty.twl"), {});
+    WriteBytes(dir.File("full.twl"), std::vector<unsigned char>(900, 0xFF));
+    std::vector<unsigned char> longer = MapBytes({31, 899}, 1000);
+    std::fill(longer.begin() + 900, longer.end(), 1);
+    WriteBytes(dir.File("long.twl"), longer);
+    WriteBytes(dir.File("short.twl"), MapBytes({0}, 899));
+    fs::create_directory(dir.Path() / "folder.twl");
+
+    CellMap clear{};
+    CellMap full;
+    full.fill(true);
+    CellMap sample{};
+    sample[31] = sample[899] = true;
+    struct Case {
+        std::string name;
+        std::optional<CellMap> cells;
+        std::string failure;
+    };
+    const std::vector<Case> cases = {
+        {"empty.twl", clear, ""},
+        {"full.twl", full, ""},
+        {"long.twl", sample, ""},
+        {"short.twl", std::nullopt, folder + "/short.twl: 予期しないファイル形式です。"},
+        {"missing.twl", std::nullopt, folder + "/missing.twl が見つかりませんでした。"},
+        {"folder.twl", std::nullopt, folder + "/folder.twl へのアクセスは拒否されました。"},
+        {"gone/m.twl", std::nullopt, folder + "/gone/m.twl には無効なパスが含まれています。"},
+    };
+    for (const Case& c : cases) {
+        // Messages name the full path with its "." and ".." steps resolved.
+        const MapLoad load = LoadMapFile(folder + "/./x/../" + c.name);
+        EXPECT_EQ(load.cells, c.cells) << c.name;
+        EXPECT_EQ(load.failure, c.failure) << c.name;
+    }
+}
+
+// The progress line on a terminal: drawn at the start, cleared before a failure line and at
+// the end; never when standard error is no terminal or there is one input only.
+TEST(ExportCommand, ShowsProgressOnlyOnATerminalAndNeverAcrossAFailureLine) {
+    const TempDir dir;
+    WriteBytes(dir.File("a.twl"), MapBytes({}));
+    WriteBytes(dir.File("bad.twl"), MapBytes({}, 899));
+    WriteBytes(dir.File("c.twl"), MapBytes({}));
+    const std::string failure =
+        "tarnwell-export: " + dir.File("bad.twl") + ": 予期しないファイル形式です。\n";
+    const std::vector<std::string> three = {dir.File("a.twl"), dir.File("bad.twl"),
+                                            dir.File("c.twl")};
+    const std::vector<std::string> one = {dir.File("bad.twl")};
+
+    struct Case {
+        std::vector<std::string> args;
+        bool terminal;
+        bool progress;
+    };
+    const std::vector<Case> cases = {
+        {three, false, false},
+        {three, true, true},
+        {one, true, false},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out;
+        std::ostringstream err;
+        // -f: every case writes the same outputs.
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), "-f");
+        EXPECT_EQ(RunExportCommand(args, out, err, c.terminal), 1);
+        EXPECT_EQ(out.str(), "");
+        std::string text = err.str();
+        if (!c.progress) {
+            EXPECT_EQ(text, failure);
+            continue;
+        }
+        EXPECT_EQ(text.rfind(std::string(kClearLine) + "書き出し中 1/3", 0), 0u) << text;
+        EXPECT_NE(text.find(kClearLine + failure), std::string::npos) << text;
+        // Nothing of the progress line is left on the screen at the end.
+        EXPECT_TRUE(text.ends_with(kClearLine) || text.ends_with('\n')) << text;
+        // Without the progress texts, exactly the failure line remains.
+        for (const std::string& drawn :
+             {std::string(kClearLine) + "書き出し中 1/3",
+              std::string(kClearLine) + "書き出し中 2/3",
+              std::string(kClearLine) + "書き出し中 3/3", std::string(kClearLine)}) {
+            for (auto at = text.find(drawn); at != std::string::npos; at = text.find(drawn)) {
+                text.erase(at, drawn.size());
+            }
+        }
+        EXPECT_EQ(text, failure);
+    }
+}
+
+}  // namespace

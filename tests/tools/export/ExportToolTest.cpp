@@ -1,0 +1,266 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/CTarnwellDoc.h"
+#include "support/ChildProcess.h"
+#include "support/MapBytes.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::MapBytes;
+using testsupport::ReadBytes;
+using testsupport::ReadText;
+using testsupport::TempDir;
+using testsupport::WriteBytes;
+using testsupport::WriteText;
+
+enum class Stream { both, out, err };
+
+// The program with no display of any kind, in the plain C locale: nothing of it may depend
+// on either.
+ChildProcess Export(const std::vector<std::string>& args, const fs::path& folder,
+                    Stream stream = Stream::both) {
+    std::vector<std::string> argv = {TARNWELL_EXPORT_PROGRAM};
+    if (stream != Stream::both) {
+        const char* script =
+            stream == Stream::out ? "exec \"$@\" 2>/dev/null" : "exec \"$@\" >/dev/null";
+        argv = {"/bin/sh", "-c", script, "sh", TARNWELL_EXPORT_PROGRAM};
+    }
+    argv.insert(argv.end(), args.begin(), args.end());
+    return ChildProcess::Run(argv, {"PATH=/usr/bin:/bin", "LC_ALL=C", "HOME=" + folder.string()},
+                             folder.string());
+}
+
+std::string Line(const std::string& text) {
+    return "tarnwell-export: " + text + "\n";
+}
+
+// What the editor's export writes for the map that `bytes` holds.
+std::vector<unsigned char> EditorExport(const std::vector<unsigned char>& bytes,
+                                        const TempDir& scratch) {
+    CTarnwellDoc doc;
+    for (std::size_t n = 0; n < doc.m_map.size() && n < bytes.size(); ++n) {
+        doc.m_map[n] = bytes[n] != 0;
+    }
+    const std::string path = scratch.File("editor.xml");
+    EXPECT_TRUE(doc.ExportXml(path));
+    return ReadBytes(path);
+}
+
+std::vector<std::size_t> BorderRing() {
+    std::vector<std::size_t> cells;
+    for (int i = 0; i < MAP_SIZE; ++i) {
+        for (const std::size_t cell : {CellIndex(i, 0), CellIndex(i, MAP_SIZE - 1), CellIndex(0, i),
+                                       CellIndex(MAP_SIZE - 1, i)}) {
+            cells.push_back(cell);
+        }
+    }
+    return cells;
+}
+
+TEST(ExportTool, WritesTheEditorsExportBytesForEveryKindOfMap) {
+    std::vector<unsigned char> longer = MapBytes({31, 470}, 1000);
+    std::fill(longer.begin() + 900, longer.end(), 0x01);
+    struct Case {
+        std::string name;
+        std::vector<unsigned char> bytes;
+    };
+    const std::vector<Case> cases = {
+        {"new-empty", {}},
+        {"new-zeros", MapBytes({})},
+        {"all-set", std::vector<unsigned char>(900, 0xFF)},
+        {"border", MapBytes(BorderRing())},
+        {"interior-cell", MapBytes({CellIndex(3, 1)})},
+        {"1000-bytes", longer},
+    };
+    const TempDir dir;
+    const TempDir scratch;
+    std::vector<std::string> args;
+    for (const Case& c : cases) {
+        WriteBytes(dir.File(c.name + ".twl"), c.bytes);
+        args.push_back(c.name + ".twl");
+    }
+    const ChildProcess run = Export(args, dir.Path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "");
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadBytes(dir.File(c.name + ".xml")), EditorExport(c.bytes, scratch)) << c.name;
+    }
+}
+
+TEST(ExportTool, ExportsTheGoodInputsOfAMixedFolderAndNamesEachBadOne) {
+    const TempDir dir;
+    const std::string at = dir.Path().string() + "/";
+    WriteBytes(dir.File("good1.twl"), MapBytes({31}));
+    WriteBytes(dir.File("short.twl"), MapBytes({}, 899));
+    fs::create_directory(dir.Path() / "folder.twl");
+    WriteBytes(dir.File("good2.twl"), MapBytes({}));
+    std::vector<std::string> args = {"good1.twl", "short.twl", "missing.twl", "folder.twl",
+                                     "good2.twl"};
+    std::string expected = Line(at + "short.twl: 予期しないファイル形式です。") +
+                           Line(at + "missing.twl が見つかりませんでした。") +
+                           Line(at + "folder.twl へのアクセスは拒否されました。");
+    if (::geteuid() != 0) {
+        WriteBytes(dir.File("unreadable.twl"), MapBytes({}));
+        ::chmod(dir.File("unreadable.twl").c_str(), 0);
+        args.push_back("unreadable.twl");
+        expected += Line(at + "unreadable.twl へのアクセスは拒否されました。");
+    }
+    const ChildProcess run = Export(args, dir.Path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, expected);
+    const TempDir scratch;
+    EXPECT_EQ(ReadBytes(dir.File("good1.xml")), EditorExport(MapBytes({31}), scratch));
+    EXPECT_EQ(ReadBytes(dir.File("good2.xml")), EditorExport(MapBytes({}), scratch));
+    for (const char* name : {"short.xml", "missing.xml", "folder.xml", "unreadable.xml"}) {
+        EXPECT_FALSE(fs::exists(dir.Path() / name)) << name;
+    }
+}
+
+TEST(ExportTool, ReplacesAnExistingOutputOnlyWithForce) {
+    const TempDir dir;
+    WriteBytes(dir.File("m.twl"), MapBytes({31}));
+    WriteText(dir.File("m.xml"), "earlier");
+    const timespec past[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, dir.File("m.xml").c_str(), past, 0), 0);
+
+    const ChildProcess kept = Export({"m.twl"}, dir.Path());
+    EXPECT_EQ(kept.status, 1);
+    EXPECT_EQ(kept.output,
+              Line(dir.File("m.xml") + " は既にあります。置き換えるには -f を付けてください。"));
+    EXPECT_EQ(ReadText(dir.File("m.xml")), "earlier");
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.File("m.xml").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_sec, past[1].tv_sec);
+
+    const ChildProcess replaced = Export({"-f", "m.twl"}, dir.Path());
+    EXPECT_EQ(replaced.status, 0);
+    EXPECT_EQ(replaced.output, "");
+    const TempDir scratch;
+    EXPECT_EQ(ReadBytes(dir.File("m.xml")), EditorExport(MapBytes({31}), scratch));
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"m.twl", "m.xml"}));
+}
+
+// One call never destroys its input and never overwrites what it wrote itself.
+TEST(ExportTool, RefusesItsOwnInputAndItsOwnResultEvenWithForce) {
+    const TempDir dir;
+    const std::vector<unsigned char> input = MapBytes({31});
+    WriteBytes(dir.File("x.xml"), input);
+    fs::create_directory(dir.Path() / "a");
+    fs::create_directory(dir.Path() / "b");
+    fs::create_directory(dir.Path() / "out");
+    WriteBytes(dir.File("a/m.twl"), MapBytes({31}));
+    WriteBytes(dir.File("b/m.twl"), MapBytes({32}));
+
+    const ChildProcess same = Export({"-f", "x.xml"}, dir.Path());
+    EXPECT_EQ(same.status, 1);
+    EXPECT_EQ(same.output, Line(dir.File("x.xml") +
+                                " は入力ファイルそのものです。-f を付けても置き換えません。"));
+    EXPECT_EQ(ReadBytes(dir.File("x.xml")), input);
+
+    const ChildProcess twice = Export({"-f", "-o", "out", "a/m.twl", "b/m.twl"}, dir.Path());
+    EXPECT_EQ(twice.status, 1);
+    EXPECT_EQ(twice.output,
+              Line(dir.File("out/m.xml") +
+                   " にはこの実行で既に書き出しました。-f を付けても置き換えません。"));
+    const TempDir scratch;
+    EXPECT_EQ(ReadBytes(dir.File("out/m.xml")), EditorExport(MapBytes({31}), scratch));
+}
+
+TEST(ExportTool, WritesIntoAnExistingOutputFolderOnly) {
+    const TempDir dir;
+    fs::create_directory(dir.Path() / "in");
+    fs::create_directory(dir.Path() / "出力");
+    WriteBytes(dir.File("in/a.twl"), MapBytes({31}));
+    WriteBytes(dir.File("b.twl"), MapBytes({}));
+    WriteText(dir.File("file"), "");
+
+    const ChildProcess run = Export({"-o", "出力", "in/a.twl", dir.File("b.twl")}, dir.Path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "");
+    EXPECT_TRUE(fs::exists(dir.Path() / "出力" / "a.xml"));
+    EXPECT_TRUE(fs::exists(dir.Path() / "出力" / "b.xml"));
+    EXPECT_FALSE(fs::exists(dir.Path() / "in" / "a.xml"));
+    EXPECT_FALSE(fs::exists(dir.Path() / "b.xml"));
+
+    struct Case {
+        std::string folder;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"gone", dir.File("gone") + " が見つかりませんでした。"},
+        {"file", dir.File("file") + " には無効なパスが含まれています。"},
+    };
+    for (const Case& c : cases) {
+        const ChildProcess refused = Export({"-o", c.folder, "b.twl"}, dir.Path());
+        EXPECT_EQ(refused.status, 1) << c.folder;
+        EXPECT_EQ(refused.output, Line(c.text)) << c.folder;
+    }
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"b.twl", "file", "in", "出力"}));
+}
+
+TEST(ExportTool, AJapaneseFileNameRoundTrips) {
+    const TempDir dir;
+    WriteBytes(dir.File("迷路 1.twl"), MapBytes({CellIndex(1, 1)}));
+    WriteBytes(dir.File("迷路 2.twl"), MapBytes({}, 10));
+    const ChildProcess run = Export({"迷路 1.twl", "迷路 2.twl"}, dir.Path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, Line(dir.File("迷路 2.twl") + ": 予期しないファイル形式です。"));
+    const TempDir scratch;
+    EXPECT_EQ(ReadBytes(dir.File("迷路 1.xml")),
+              EditorExport(MapBytes({CellIndex(1, 1)}), scratch));
+}
+
+TEST(ExportTool, AUsageErrorNamesTheFaultAndPointsToHelp) {
+    const TempDir dir;
+    WriteBytes(dir.File("a.twl"), MapBytes({}));
+    struct Case {
+        std::vector<std::string> args;
+        std::string fault;
+    };
+    const std::vector<Case> cases = {
+        {{"-x", "a.twl"}, "不明なオプションです: -x"},
+        {{"a.twl", "-o"}, "オプション -o にはフォルダーを指定してください。"},
+        {{"--force=1", "a.twl"}, "オプション --force には値を指定できません。"},
+        {{}, "書き出すファイルが指定されていません。"},
+    };
+    for (const Case& c : cases) {
+        const ChildProcess run = Export(c.args, dir.Path(), Stream::err);
+        EXPECT_EQ(run.status, 2) << c.fault;
+        EXPECT_EQ(run.output, Line(c.fault) + "使い方は tarnwell-export --help で表示されます。\n");
+    }
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"a.twl"}) << "nothing exported";
+}
+
+TEST(ExportTool, HelpAndVersionGoToStandardOutput) {
+    const TempDir dir;
+    struct Case {
+        std::vector<std::string> args;
+        std::string start;
+    };
+    const std::vector<Case> cases = {
+        {{"-h"}, "使い方: tarnwell-export [-o フォルダー] [-f] ファイル.twl...\n"},
+        {{"missing.twl", "--help"}, "使い方: tarnwell-export"},
+        {{"--version"}, std::string("tarnwell-export ") + TARNWELL_VERSION + "\n"},
+    };
+    for (const Case& c : cases) {
+        const ChildProcess out = Export(c.args, dir.Path(), Stream::out);
+        EXPECT_EQ(out.status, 0);
+        EXPECT_EQ(out.output.rfind(c.start, 0), 0u) << out.output;
+        EXPECT_EQ(Export(c.args, dir.Path(), Stream::err).output, "");
+    }
+    EXPECT_EQ(Export({"--version"}, dir.Path(), Stream::out).output, cases.back().start)
+        << "the version line and nothing else";
+    EXPECT_TRUE(dir.Entries().empty());
+}
+
+}  // namespace
