@@ -2,14 +2,11 @@
 
 #include <array>
 
-#include "res/StringTable.h"
+#include "tools/ToolText.h"
 
 namespace {
 
-struct TextEntry {
-    ExportText id;
-    std::string_view text;
-};
+using TextEntry = ToolTextEntry<ExportText>;
 
 constexpr std::array kTexts{
     TextEntry{
@@ -46,12 +43,7 @@ constexpr std::array kTexts{
 }  // namespace
 
 std::string LoadExportText(ExportText id, std::string_view argument) {
-    for (const TextEntry& entry : kTexts) {
-        if (entry.id == id) {
-            return res::FormatString1(entry.text, argument);
-        }
-    }
-    return {};
+    return LoadToolText<ExportText>(kTexts, id, argument);
 }
 
 std::string ProgressText(std::size_t current, std::size_t total) {

@@ -3,26 +3,26 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "ThumbnailText.h"
+#include "tools/ToolArguments.h"
 
 namespace {
 
-// An option's effect; returns the usage error it found, or nothing.
-using ApplyOption = std::string (*)(ThumbnailOptions& options, std::string_view value);
+enum OptionId : int { kSize, kHelp, kVersion };
 
-struct OptionEntry {
-    char shortName;  // '\0' for a long option only
-    std::string_view longName;
-    bool takesValue;
-    ApplyOption apply;
+constexpr std::array kOptions{
+    ToolOption{'s', "size", true, kSize},
+    ToolOption{'h', "help", false, kHelp},
+    ToolOption{'\0', "version", false, kVersion},
 };
 
 // Digits only: a sign, spaces or a unit would be read differently by different callers.
-std::string ApplySize(ThumbnailOptions& options, std::string_view value) {
+std::optional<int> ParseSize(std::string_view value) {
     int size = 0;
     const char* end = value.data() + value.size();
     const bool digitsOnly = !value.empty() && std::all_of(value.begin(), value.end(), [](char c) {
@@ -31,115 +31,57 @@ std::string ApplySize(ThumbnailOptions& options, std::string_view value) {
     const auto [stop, error] = std::from_chars(value.data(), end, size);
     if (!digitsOnly || error != std::errc() || stop != end || size < ThumbnailOptions::kMinSize ||
         size > ThumbnailOptions::kMaxSize) {
-        return LoadThumbnailText(ThumbnailText::badSize, value);
+        return std::nullopt;
     }
-    options.size = size;
-    return {};
+    return size;
 }
 
-constexpr std::array kOptions{
-    OptionEntry{'s', "size", true, ApplySize},
-    OptionEntry{'h', "help", false,
-                [](ThumbnailOptions& o, std::string_view) {
-                    o.action = ThumbnailOptions::Action::help;
-                    return std::string();
-                }},
-    OptionEntry{'\0', "version", false,
-                [](ThumbnailOptions& o, std::string_view) {
-                    o.action = ThumbnailOptions::Action::version;
-                    return std::string();
-                }},
-};
+constexpr std::array<std::pair<ToolArgumentHandler::Problem, ThumbnailText>, 3> kProblems{{
+    {ToolArgumentHandler::Problem::unknownOption, ThumbnailText::unknownOption},
+    {ToolArgumentHandler::Problem::missingValue, ThumbnailText::missingValue},
+    {ToolArgumentHandler::Problem::unexpectedValue, ThumbnailText::unexpectedValue},
+}};
 
-const OptionEntry* Find(char shortName, std::string_view longName) {
-    const auto* found = std::find_if(kOptions.begin(), kOptions.end(), [&](const OptionEntry& o) {
-        return shortName != '\0' ? o.shortName == shortName : o.longName == longName;
-    });
-    return found != kOptions.end() ? found : nullptr;
-}
-
-class Parser {
+class Parser : public ToolArgumentHandler {
   public:
-    explicit Parser(std::span<const std::string> args) : m_args(args) {}
-
-    ParsedThumbnailOptions Run() {
-        bool optionsEnded = false;
-        for (; m_next < m_args.size() && Going(); ++m_next) {
-            const std::string& arg = m_args[m_next];
-            if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-                m_files.push_back(arg);
-            } else if (arg == "--") {
-                optionsEnded = true;
-            } else if (arg[1] == '-') {
-                Long(std::string_view(arg).substr(2));
-            } else {
-                Short(std::string_view(arg).substr(1));
-            }
-        }
-        if (Going()) {
+    ParsedThumbnailOptions Run(std::span<const std::string> args) {
+        WalkToolArguments(args, kOptions, *this);
+        if (m_result.error.empty() && m_result.options.action == ThumbnailOptions::Action::run) {
             Finish();
         }
         return std::move(m_result);
     }
 
-  private:
-    bool Going() const {
-        return m_result.error.empty() && m_result.options.action == ThumbnailOptions::Action::run;
-    }
-
-    void Apply(const OptionEntry& option, std::string_view value) {
-        m_result.error = option.apply(m_result.options, value);
-    }
-
-    // The value of an option whose own argument held none: the next argument.
-    void ApplyWithNext(const OptionEntry& option, const std::string& shown) {
-        if (m_next + 1 >= m_args.size()) {
-            m_result.error = LoadThumbnailText(ThumbnailText::missingValue, shown);
-            return;
-        }
-        Apply(option, m_args[++m_next]);
-    }
-
-    void Long(std::string_view text) {
-        const auto equals = text.find('=');
-        const std::string shown = "--" + std::string(text.substr(0, equals));
-        const OptionEntry* entry = Find('\0', text.substr(0, equals));
-        if (entry == nullptr) {
-            m_result.error = LoadThumbnailText(ThumbnailText::unknownOption, shown);
-        } else if (equals != std::string_view::npos) {
-            if (entry->takesValue) {
-                Apply(*entry, text.substr(equals + 1));
-            } else {
-                m_result.error = LoadThumbnailText(ThumbnailText::unexpectedValue, shown);
-            }
-        } else if (entry->takesValue) {
-            ApplyWithNext(*entry, shown);
-        } else {
-            Apply(*entry, {});
-        }
-    }
-
-    // Short options bundle; one that takes a value takes the rest of the bundle, or else
-    // the next argument.
-    void Short(std::string_view names) {
-        for (std::size_t i = 0; i < names.size() && Going(); ++i) {
-            const std::string shown = std::string("-") + names[i];
-            const OptionEntry* entry = Find(names[i], {});
-            if (entry == nullptr) {
-                m_result.error = LoadThumbnailText(ThumbnailText::unknownOption, shown);
-            } else if (!entry->takesValue) {
-                Apply(*entry, {});
-            } else {
-                if (i + 1 < names.size()) {
-                    Apply(*entry, names.substr(i + 1));
-                } else {
-                    ApplyWithNext(*entry, shown);
+    bool Option(const ToolOption& option, std::string_view value,
+                std::string_view /*shown*/) override {
+        switch (option.id) {
+            case kSize:
+                if (const std::optional<int> size = ParseSize(value)) {
+                    m_result.options.size = *size;
+                    return true;
                 }
-                return;
+                m_result.error = LoadThumbnailText(ThumbnailText::badSize, value);
+                return false;
+            case kHelp:
+                m_result.options.action = ThumbnailOptions::Action::help;
+                return false;
+            default:
+                m_result.options.action = ThumbnailOptions::Action::version;
+                return false;
+        }
+    }
+
+    void Operand(const std::string& argument) override { m_files.push_back(argument); }
+
+    void Fail(Problem problem, std::string_view shown) override {
+        for (const auto& [kind, text] : kProblems) {
+            if (kind == problem) {
+                m_result.error = LoadThumbnailText(text, shown);
             }
         }
     }
 
+  private:
     void Finish() {
         if (m_result.options.size == 0) {
             m_result.error = LoadThumbnailText(ThumbnailText::noSize);
@@ -151,8 +93,6 @@ class Parser {
         }
     }
 
-    std::span<const std::string> m_args;
-    std::size_t m_next = 0;
     std::vector<std::string> m_files;
     ParsedThumbnailOptions m_result;
 };
@@ -160,5 +100,5 @@ class Parser {
 }  // namespace
 
 ParsedThumbnailOptions ParseThumbnailOptions(std::span<const std::string> args) {
-    return Parser(args).Run();
+    return Parser().Run(args);
 }

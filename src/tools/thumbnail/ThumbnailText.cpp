@@ -2,14 +2,11 @@
 
 #include <array>
 
-#include "res/StringTable.h"
+#include "tools/ToolText.h"
 
 namespace {
 
-struct TextEntry {
-    ThumbnailText id;
-    std::string_view text;
-};
+using TextEntry = ToolTextEntry<ThumbnailText>;
 
 constexpr std::array kTexts{
     TextEntry{ThumbnailText::usage,
@@ -41,10 +38,5 @@ constexpr std::array kTexts{
 }  // namespace
 
 std::string LoadThumbnailText(ThumbnailText id, std::string_view argument) {
-    for (const TextEntry& entry : kTexts) {
-        if (entry.id == id) {
-            return res::FormatString1(entry.text, argument);
-        }
-    }
-    return {};
+    return LoadToolText<ThumbnailText>(kTexts, id, argument);
 }
