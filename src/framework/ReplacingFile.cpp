@@ -184,6 +184,7 @@ std::size_t ReplacingFile::Read(void* buffer, std::size_t count) {
 }
 
 void ReplacingFile::Write(const void* buffer, std::size_t count) {
+    m_contentSynced = false;
     if (const int error = WriteRetrying(m_fd, buffer, count)) {
         Fail(error);
     }
@@ -197,9 +198,16 @@ std::uint64_t ReplacingFile::GetLength() const {
     return length;
 }
 
-void ReplacingFile::Commit() {
+void ReplacingFile::SyncContent() {
     if (::fsync(m_fd) != 0) {
         Fail(errno);
+    }
+    m_contentSynced = true;
+}
+
+void ReplacingFile::Commit(FolderSync sync) {
+    if (!m_contentSynced) {
+        SyncContent();
     }
     // A target written directly holds its own lock; a temporary file holds none.
     ::flock(m_fd, LOCK_UN);
@@ -209,16 +217,25 @@ void ReplacingFile::Commit() {
     }
     if (!m_tempPath.empty()) {
         MoveTemporaryToTarget();
-        // The new name reaches the disk with its folder. The content is in place already,
-        // so a folder that cannot be synced (some file systems refuse) is no failure.
-        const int folder = ::open(FolderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder >= 0) {
-            ::fsync(folder);
-            ::close(folder);
+        // The new name reaches the disk with its folder.
+        if (sync == FolderSync::now) {
+            SyncFolder(GetFolder());
         }
     }
     m_committed = true;
     UnlockAndClose(std::exchange(m_lockFd, -1));
+}
+
+std::string ReplacingFile::GetFolder() const {
+    return FolderOf(m_target);
+}
+
+void ReplacingFile::SyncFolder(const std::string& folder) noexcept {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 void ReplacingFile::MoveTemporaryToTarget() {

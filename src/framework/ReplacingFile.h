@@ -33,6 +33,9 @@ namespace fw {
 class ReplacingFile : public File {
   public:
     enum class Existing { replace, refuse };
+    // Whether Commit syncs the folder that takes the new name, or leaves that to the caller,
+    // who syncs each folder once after committing many files there (SyncFolder).
+    enum class FolderSync { now, deferred };
 
     explicit ReplacingFile(std::string targetPath, Existing existing = Existing::replace);
     ~ReplacingFile() override;  // aborts unless committed
@@ -43,15 +46,27 @@ class ReplacingFile : public File {
     const std::string& GetFilePath() const override { return m_path; }
 
     // Makes the bytes written the target's content: the data reaches the disk, then the
-    // temporary file is renamed over the target and the folder synced. On failure the
-    // caller aborts.
-    void Commit();
+    // temporary file is renamed over the target and, unless deferred, the folder synced.
+    // A deferred commit is durable only once the caller has synced GetFolder(). On failure
+    // the caller aborts.
+    void Commit(FolderSync sync = FolderSync::now);
+    // The first step of the commit on its own: the bytes written so far reach the disk, and
+    // a commit with nothing written since does not sync them again. Syncing many files
+    // before renaming any costs less than syncing and renaming each in turn.
+    void SyncContent();
     void Close() override { Commit(); }
     // Closes without committing: a temporary file is deleted and the target keeps its
     // former content; a target written directly keeps what had been written to it.
     void Abort() noexcept override;
 
     bool IsWritingDirectly() const noexcept { return m_tempPath.empty(); }
+
+    // The folder that holds the file written (symbolic links followed): the one that a
+    // commit syncs.
+    std::string GetFolder() const;
+    // Brings the names in `folder` to the disk. The content of the files is there already,
+    // so a folder that cannot be opened or synced (some file systems refuse) is no failure.
+    static void SyncFolder(const std::string& folder) noexcept;
 
   private:
     [[noreturn]] void Fail(int osError) const;
@@ -71,6 +86,7 @@ class ReplacingFile : public File {
     int m_lockFd = -1;  // the existing target, held under the exclusive lock
     Existing m_existing;
     bool m_committed = false;
+    bool m_contentSynced = false;  // nothing written since the bytes were synced
 };
 
 }  // namespace fw

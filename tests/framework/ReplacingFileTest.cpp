@@ -121,6 +121,48 @@ TEST(ReplacingFile, CommitReplacesTheTargetAndKeepsItsPermissions) {
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"maze.twl"});
 }
 
+// The caller syncs the folder after committing many files there; the file itself is on
+// the disk before its rename all the same.
+TEST(ReplacingFile, ADeferredCommitPutsTheContentInPlaceAndLeavesTheFolderToTheCaller) {
+    const testsupport::HangGuard guard;
+    const TempDir dir;
+    fs::create_directory(dir.Path() / "real");
+    WriteText(dir.File("real/maze.twl"), "earlier");
+    fs::create_symlink("real/maze.twl", dir.Path() / "link.twl");
+    struct Case {
+        std::string target;
+        std::string written;  // the file that takes the content
+        bool syncedBetween;   // the content synced on its own between two writes
+    };
+    const std::vector<Case> cases = {
+        {dir.File("new.twl"), dir.File("new.twl"), false},
+        {dir.File("link.twl"), dir.File("real/maze.twl"), true},
+    };
+    for (const Case& c : cases) {
+        ReplacingFile file(c.target);
+        file.Write("ne", 2);
+        if (c.syncedBetween) {
+            file.SyncContent();
+        }
+        file.Write("w", 1);
+        file.Commit(ReplacingFile::FolderSync::deferred);
+        EXPECT_EQ(ReadText(c.written), "new") << c.target;
+        EXPECT_EQ(file.GetFolder(), fs::path(c.written).parent_path().string()) << c.target;
+        ReplacingFile::SyncFolder(file.GetFolder());
+    }
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"link.twl", "new.twl", "real"}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path() / "real"), {}), 1)
+        << "no temporary file stays";
+
+    // As a commit does, the sync passes over a folder that cannot be synced, without waiting
+    // for a FIFO's peer.
+    ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0666), 0);
+    for (const std::string& folder : {dir.File("missing"), dir.File("new.twl"), dir.File("fifo")}) {
+        ReplacingFile::SyncFolder(folder);
+    }
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"fifo", "link.twl", "new.twl", "real"}));
+}
+
 TEST(ReplacingFile, APrivilegedWriterKeepsTheOwner) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "only a privileged writer can keep another user's ownership";

@@ -2,16 +2,59 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <new>
+#include <numeric>
+#include <set>
+#include <tuple>
 #include <utility>
 
 #include "ExportText.h"
 #include "framework/FileErrorMessage.h"
-#include "framework/FileException.h"
+#include "framework/PathName.h"
+#include "framework/ReplacingFile.h"
 #include "model/CTarnwellDoc.h"
 #include "tools/MapLoading.h"
+
+namespace {
+
+// Where an output lands, the same for every name that leads there: the identity of its
+// folder and its name in it once a link at the end is followed.
+struct OutputPlace {
+    dev_t device;
+    ino_t folder;
+    std::string name;
+    bool operator<(const OutputPlace& other) const {
+        return std::tie(device, folder, name) < std::tie(other.device, other.folder, other.name);
+    }
+};
+
+// Nothing when the folder is not there: no output can be written into it anyway.
+std::optional<OutputPlace> PlaceOf(const std::string& output) {
+    const std::string target = fw::ResolveLinks(output);
+    struct stat st {};
+    if (::stat(fw::FolderOf(target).c_str(), &st) != 0) {
+        return std::nullopt;
+    }
+    return OutputPlace{st.st_dev, st.st_ino, target.substr(target.find_last_of('/') + 1)};
+}
+
+// An output written to its temporary file, waiting for its rename.
+struct Pending {
+    std::size_t input;
+    std::string output;
+    std::unique_ptr<fw::ReplacingFile> file;
+};
+
+fw::FileException OutOfMemory() {
+    return fw::FileException(fw::FileException::genericException, ENOMEM, std::string());
+}
+
+}  // namespace
 
 std::string OutputPathFor(const std::string& input, const std::optional<std::string>& folder) {
     const std::filesystem::path in(input);
@@ -40,37 +83,132 @@ std::size_t BatchExport::FileIdHash::operator()(const FileId& id) const noexcept
 BatchExport::BatchExport(std::optional<std::string> outputFolder, bool force)
     : m_outputFolder(std::move(outputFolder)), m_force(force) {}
 
-std::optional<std::string> BatchExport::Export(const std::string& input) {
-    const std::string output = FullPath(OutputPathFor(input, m_outputFolder));
-    // Only an output that exists can be the input or an earlier result; one stat tells.
-    struct stat outputStat {};
-    if (::stat(output.c_str(), &outputStat) == 0) {
-        struct stat inputStat {};
-        if (::stat(input.c_str(), &inputStat) == 0 && inputStat.st_dev == outputStat.st_dev &&
-            inputStat.st_ino == outputStat.st_ino) {
-            return LoadExportText(ExportText::sameAsInput, output);
+std::vector<std::optional<std::string>> BatchExport::ExportChunk(
+    std::span<const std::string> inputs) {
+    std::vector<std::optional<std::string>> results(inputs.size());
+    std::vector<std::size_t> round(inputs.size());
+    std::iota(round.begin(), round.end(), std::size_t{0});
+    // The first input of a round is never left for later, so every round takes one at least.
+    while (!round.empty()) {
+        round = ExportRound(inputs, round, results);
+    }
+    return results;
+}
+
+std::vector<std::size_t> BatchExport::ExportRound(
+    std::span<const std::string> inputs, const std::vector<std::size_t>& round,
+    std::vector<std::optional<std::string>>& results) {
+    const auto existing =
+        m_force ? fw::ReplacingFile::Existing::replace : fw::ReplacingFile::Existing::refuse;
+    std::vector<std::size_t> later;
+    // A second write to a place or file of this round would see the first not yet in place
+    // (and an existing file still locked by it): it waits for the next round, which then
+    // finds what a run one input at a time would find.
+    std::set<OutputPlace> places;
+    std::unordered_set<FileId, FileIdHash> replaced;
+    std::vector<Pending> pending;
+    pending.reserve(round.size());
+    for (const std::size_t n : round) {
+        const std::string& input = inputs[n];
+        const std::string output = FullPath(OutputPathFor(input, m_outputFolder));
+        struct stat outputStat {};
+        const bool exists = ::stat(output.c_str(), &outputStat) == 0;
+        if (auto refusal = Refusal(input, output, exists ? &outputStat : nullptr)) {
+            results[n] = std::move(refusal);
+            continue;
         }
-        if (m_written.contains(FileId{outputStat.st_dev, outputStat.st_ino})) {
-            return LoadExportText(ExportText::writtenTwice, output);
+        const std::optional<OutputPlace> place = PlaceOf(output);
+        const FileId target{outputStat.st_dev, outputStat.st_ino};
+        if ((place && places.contains(*place)) || (exists && replaced.contains(target))) {
+            later.push_back(n);
+            continue;
+        }
+        MapLoad load = LoadMapFile(input);
+        if (!load.cells) {
+            results[n] = std::move(load.failure);
+            continue;
+        }
+        try {
+            CTarnwellDoc doc;
+            doc.m_map = *load.cells;
+            auto file = std::make_unique<fw::ReplacingFile>(output, existing);
+            const std::string text = doc.FormatXml();
+            file->Write(text.data(), text.size());
+            pending.push_back(Pending{n, output, std::move(file)});
+        } catch (const fw::FileException& failure) {
+            results[n] = FailureText(failure, output);
+            continue;
+        } catch (const std::bad_alloc&) {
+            results[n] = FailureText(OutOfMemory(), output);
+            continue;
+        }
+        if (place) {
+            places.insert(*place);
+        }
+        if (exists) {
+            replaced.insert(target);
         }
     }
 
-    MapLoad load = LoadMapFile(input);
-    if (!load.cells) {
-        return std::move(load.failure);
-    }
-    CTarnwellDoc doc;
-    doc.m_map = *load.cells;
-    const auto existing =
-        m_force ? fw::ReplacingFile::Existing::replace : fw::ReplacingFile::Existing::refuse;
-    if (const auto failure = doc.ExportXmlReporting(output, existing)) {
-        if (!m_force && failure->GetOsError() == EEXIST) {
-            return LoadExportText(ExportText::alreadyExists, output);
+    // Every file reaches the disk before any takes its name; one that fails a step is
+    // aborted at once, and its temporary file goes.
+    const auto step = [this, &results](Pending& p, const auto& action) {
+        try {
+            action(*p.file);
+            return true;
+        } catch (const fw::FileException& failure) {
+            results[p.input] = FailureText(failure, p.output);
+        } catch (const std::bad_alloc&) {
+            results[p.input] = FailureText(OutOfMemory(), p.output);
         }
-        return fw::FileErrorMessage(*failure, output);
+        p.file.reset();
+        return false;
+    };
+    for (Pending& p : pending) {
+        step(p, [](fw::ReplacingFile& file) { file.SyncContent(); });
     }
-    if (::stat(output.c_str(), &outputStat) == 0) {
-        m_written.insert(FileId{outputStat.st_dev, outputStat.st_ino});
+    std::vector<std::string> folders;
+    for (Pending& p : pending) {
+        if (p.file && step(p, [](fw::ReplacingFile& file) {
+                file.Commit(fw::ReplacingFile::FolderSync::deferred);
+            })) {
+            folders.push_back(p.file->GetFolder());
+            p.file.reset();
+            struct stat st {};
+            if (::stat(p.output.c_str(), &st) == 0) {
+                m_written.insert(FileId{st.st_dev, st.st_ino});
+            }
+        }
+    }
+    std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    for (const std::string& folder : folders) {
+        fw::ReplacingFile::SyncFolder(folder);
+    }
+    return later;
+}
+
+std::optional<std::string> BatchExport::Refusal(const std::string& input, const std::string& output,
+                                                const struct ::stat* st) const {
+    // Only an output that exists can be the input or an earlier result.
+    if (st == nullptr) {
+        return std::nullopt;
+    }
+    struct stat inputStat {};
+    if (::stat(input.c_str(), &inputStat) == 0 && inputStat.st_dev == st->st_dev &&
+        inputStat.st_ino == st->st_ino) {
+        return LoadExportText(ExportText::sameAsInput, output);
+    }
+    if (m_written.contains(FileId{st->st_dev, st->st_ino})) {
+        return LoadExportText(ExportText::writtenTwice, output);
     }
     return std::nullopt;
+}
+
+std::string BatchExport::FailureText(const fw::FileException& failure,
+                                     const std::string& output) const {
+    if (!m_force && failure.GetOsError() == EEXIST) {
+        return LoadExportText(ExportText::alreadyExists, output);
+    }
+    return fw::FileErrorMessage(failure, output);
 }

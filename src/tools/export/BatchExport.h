@@ -1,11 +1,16 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_set>
+#include <vector>
+
+#include "framework/FileException.h"
 
 // The output file of `input`: its file name with the extension replaced by ".xml" (".xml"
 // added when it has none), in `folder` when given, else beside the input.
@@ -15,17 +20,29 @@ std::string OutputPathFor(const std::string& input, const std::optional<std::str
 // the file-error texts do; nothing when it can.
 std::optional<std::string> OutputFolderFailure(const std::string& folder);
 
-// The exports of one call, one input at a time. Each loads the input as the editor opens a
-// map and writes what the editor's export writes, with the same atomic replacing write.
+// The exports of one call. Each loads its input as the editor opens a map and writes what
+// the editor's export writes, with the same atomic replacing write.
+//
+// Syncing a folder costs about as much as all else of one small file, so the exports go in
+// chunks: every output of a chunk is written to its temporary file, then all are renamed
+// into place, then each folder they went to is synced once. Every file still reaches the
+// disk before it takes its name, and nothing is reported written before its name is on the
+// disk too.
 class BatchExport {
   public:
+    // The inputs that one ExportChunk call should take at most: each output waiting for its
+    // rename holds up to two descriptors, and the usual limit of open files is 1024.
+    static constexpr std::size_t kChunkSize = 128;
+
     // `force`: an output that exists is replaced; otherwise it is kept and reported.
     BatchExport(std::optional<std::string> outputFolder, bool force);
 
-    // Exports `input`; the failure's text (naming the file concerned) or nothing once
-    // written. An output that is the input itself, or that this object has written
-    // already, is refused whatever `force` says.
-    std::optional<std::string> Export(const std::string& input);
+    // Exports `inputs` together. One result per input, in their order: the failure's text
+    // (naming the file concerned), or nothing once written. An output that is its input
+    // itself, or that this object has written already, is refused whatever `force` says;
+    // inputs sharing an output are taken in their order, as if one at a time. A failure of
+    // one input never affects the others.
+    std::vector<std::optional<std::string>> ExportChunk(std::span<const std::string> inputs);
 
   private:
     struct FileId {
@@ -36,6 +53,18 @@ class BatchExport {
     struct FileIdHash {
         std::size_t operator()(const FileId& id) const noexcept;
     };
+
+    // Exports the inputs numbered `round`, setting their results, and returns those it
+    // left for a later round: the ones whose output an earlier input of the round writes.
+    std::vector<std::size_t> ExportRound(std::span<const std::string> inputs,
+                                         const std::vector<std::size_t>& round,
+                                         std::vector<std::optional<std::string>>& results);
+    // Why `output` (its `st` when it exists, else null) must not be written for `input`;
+    // nothing when it may be.
+    std::optional<std::string> Refusal(const std::string& input, const std::string& output,
+                                       const struct ::stat* st) const;
+    // The text of a failure to write `output`.
+    std::string FailureText(const fw::FileException& failure, const std::string& output) const;
 
     std::optional<std::string> m_outputFolder;
     bool m_force;

@@ -1,14 +1,17 @@
 #include "ExportCommand.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string_view>
 
 #include "BatchExport.h"
 #include "ExportOptions.h"
 #include "ExportProgress.h"
 #include "ExportText.h"
+#include "TerminationDeferral.h"
 
 namespace {
 
@@ -35,17 +38,30 @@ int RunInputs(const ExportOptions& options, std::ostream& err, bool errIsTermina
             [&err](std::string_view text) { err << text << std::flush; });
     }
     BatchExport batch(options.outputFolder, options.force);
+    const std::span<const std::string> inputs(options.inputs);
     int status = kAllWritten;
-    for (std::size_t n = 0; n < options.inputs.size(); ++n) {
-        if (progress) {
-            progress->Update(n + 1);
-        }
-        if (const auto failure = batch.Export(options.inputs[n])) {
+    for (std::size_t first = 0; first < inputs.size(); first += BatchExport::kChunkSize) {
+        // Stopping the program while a chunk waits for its renames would leave up to a
+        // chunk of temporary files behind: a request to stop takes effect between chunks.
+        const TerminationDeferral deferral;
+        const auto chunk =
+            inputs.subspan(first, std::min(BatchExport::kChunkSize, inputs.size() - first));
+        const auto results = batch.ExportChunk(chunk);
+        // Counted as done only now, once the chunk's files are durable.
+        for (std::size_t n = 0; n < results.size(); ++n) {
             if (progress) {
-                progress->Clear();
+                progress->Update(first + n + 1);
             }
-            WriteFailure(err, *failure);
-            status = kSomeFailed;
+            if (results[n]) {
+                if (progress) {
+                    progress->Clear();
+                }
+                WriteFailure(err, *results[n]);
+                status = kSomeFailed;
+            }
+        }
+        if (progress && deferral.IsPending()) {
+            progress->Clear();  // the program ends as the deferral does
         }
     }
     if (progress) {

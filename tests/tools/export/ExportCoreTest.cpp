@@ -4,10 +4,12 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "model/CTarnwellDoc.h"
 #include "support/MapBytes.h"
 #include "support/TempDir.h"
 #include "tools/MapLoading.h"
@@ -20,11 +22,43 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::MapBytes;
+using testsupport::ReadText;
 using testsupport::TempDir;
 using testsupport::WriteBytes;
 using Action = ExportOptions::Action;
 
 constexpr const char* kClearLine = "\r\x1b[K";
+constexpr std::size_t kChunk = BatchExport::kChunkSize;
+
+std::string Line(const std::string& text) {
+    return "tarnwell-export: " + text + "\n";
+}
+
+// The export of a map with the one cell `cell` set.
+std::string ExportOfCell(std::size_t cell) {
+    CTarnwellDoc doc;
+    doc.m_map[cell] = true;
+    return doc.FormatXml();
+}
+
+// The file names in `folder`, sorted, temporary files included.
+std::vector<std::string> NamesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Runs the command on `args` with standard error no terminal: its status and error text.
+std::pair<int, std::string> RunCommand(const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunExportCommand(args, out, err, false);
+    EXPECT_EQ(out.str(), "");
+    return {status, err.str()};
+}
 
 struct ParseCase {
     std::vector<std::string> args;
@@ -246,6 +280,100 @@ TEST(ExportCommand, ShowsProgressOnlyOnATerminalAndNeverAcrossAFailureLine) {
         }
         EXPECT_EQ(text, failure);
     }
+}
+
+TEST(ExportCommand, ReportsTheFailuresOfEveryChunkInInputOrder) {
+    const TempDir dir;
+    fs::create_directory(dir.Path() / "out");
+    const std::set<std::size_t> bad = {0, 5, kChunk - 1, kChunk, kChunk + 1};
+    std::vector<std::string> args = {"-o", dir.File("out")};
+    std::string expected;
+    std::vector<std::string> written;
+    for (std::size_t n = 0; n < kChunk + 3; ++n) {
+        const std::string name = "m" + std::to_string(n);
+        args.push_back(dir.File(name + ".twl"));
+        if (bad.contains(n)) {
+            WriteBytes(args.back(), MapBytes({}, 899));
+            expected += Line(args.back() + ": 予期しないファイル形式です。");
+        } else {
+            WriteBytes(args.back(), MapBytes({n}));
+            written.push_back(name + ".xml");
+        }
+    }
+    EXPECT_EQ(RunCommand(args), std::make_pair(1, expected));
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(NamesIn(dir.Path() / "out"), written) << "nothing else, no temporary file";
+    for (std::size_t n = 0; n < kChunk + 3; ++n) {
+        if (!bad.contains(n)) {
+            EXPECT_EQ(ReadText(dir.File("out/m" + std::to_string(n) + ".xml")), ExportOfCell(n));
+        }
+    }
+}
+
+// Inputs that lead to one output: the first writes it, the later one is refused, whether
+// the first was written in the same chunk or an earlier one, and whatever the names.
+TEST(ExportCommand, InputsSharingAnOutputWriteItOnceInTheirOrder) {
+    struct Case {
+        std::string label;
+        bool force;
+        std::size_t first;
+        std::size_t second;
+        bool throughLink;  // the second names the first's folder through a link, with no -o
+    };
+    const std::vector<Case> cases = {
+        {"one chunk", false, 3, 5, false},
+        {"one chunk, -f", true, 3, 5, false},
+        {"two chunks, -f", true, kChunk - 1, kChunk, false},
+        {"linked folder, -f", true, 3, 5, true},
+    };
+    for (const Case& c : cases) {
+        const TempDir dir;
+        for (const char* folder : {"a", "b", "out"}) {
+            fs::create_directory(dir.Path() / folder);
+        }
+        fs::create_directory_symlink("a", dir.Path() / "link");
+        std::vector<std::string> args;
+        if (c.force) {
+            args.push_back("-f");
+        }
+        if (!c.throughLink) {
+            args.insert(args.end(), {"-o", dir.File("out")});
+        }
+        for (std::size_t n = 0; n < kChunk + 2; ++n) {
+            args.push_back(dir.File("a/m" + std::to_string(n) + ".twl"));
+            WriteBytes(args.back(), MapBytes({n}));
+        }
+        const std::string name = "m" + std::to_string(c.first);
+        args[args.size() - (kChunk + 2) + c.second] =
+            dir.File((c.throughLink ? "link/" : "b/") + name + ".twl");
+        WriteBytes(dir.File("b/" + name + ".twl"), MapBytes({899}));
+
+        const std::string folder = c.throughLink ? "a" : "out";
+        const std::string refused = dir.File((c.throughLink ? "link/" : "out/") + name + ".xml");
+        EXPECT_EQ(RunCommand(args),
+                  std::make_pair(1, Line(refused + " にはこの実行で既に書き出しました。-f "
+                                                   "を付けても置き換えません。")))
+            << c.label;
+        EXPECT_EQ(ReadText(dir.File(folder + "/" + name + ".xml")), ExportOfCell(c.first))
+            << c.label;
+        for (const std::string& entry : NamesIn(dir.Path() / folder)) {
+            EXPECT_FALSE(entry.starts_with(".")) << c.label << ": " << entry;
+        }
+    }
+}
+
+// Two names of one existing output are two files once the first is replaced, as they
+// would be one input at a time: the second is written too, not refused as locked.
+TEST(ExportCommand, TwoNamesOfOneExistingOutputAreEachReplaced) {
+    const TempDir dir;
+    WriteBytes(dir.File("x.twl"), MapBytes({1}));
+    WriteBytes(dir.File("y.twl"), MapBytes({2}));
+    testsupport::WriteText(dir.File("x.xml"), "earlier");
+    fs::create_hard_link(dir.Path() / "x.xml", dir.Path() / "y.xml");
+    EXPECT_EQ(RunCommand({"-f", dir.File("x.twl"), dir.File("y.twl")}),
+              std::make_pair(0, std::string()));
+    EXPECT_EQ(ReadText(dir.File("x.xml")), ExportOfCell(1));
+    EXPECT_EQ(ReadText(dir.File("y.xml")), ExportOfCell(2));
 }
 
 }  // namespace

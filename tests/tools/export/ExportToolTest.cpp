@@ -1,17 +1,22 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "model/CTarnwellDoc.h"
 #include "support/ChildProcess.h"
+#include "support/HangGuard.h"
 #include "support/MapBytes.h"
 #include "support/TempDir.h"
+#include "tools/export/BatchExport.h"
 
 namespace {
 
@@ -261,6 +266,92 @@ TEST(ExportTool, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(Export({"--version"}, dir.Path(), Stream::out).output, cases.back().start)
         << "the version line and nothing else";
     EXPECT_TRUE(dir.Entries().empty());
+}
+
+// The program started in `folder` on `args`, running on while the test goes on; its output
+// is discarded. The stop signals take their usual effect in it, whatever the test inherited.
+pid_t StartExport(const std::vector<std::string>& args, const fs::path& folder) {
+    std::vector<std::string> words = {TARNWELL_EXPORT_PROGRAM};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "LC_ALL=C",
+                                            "HOME=" + folder.string()};
+    const auto pointers = [](std::vector<std::string>& strings) {
+        std::vector<char*> result;
+        for (std::string& text : strings) {
+            result.push_back(text.data());
+        }
+        result.push_back(nullptr);
+        return result;
+    };
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+        ::posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_WRONLY, 0);
+    }
+    ::posix_spawnattr_init(&attributes);
+    sigset_t signals;
+    ::sigemptyset(&signals);
+    ::posix_spawnattr_setsigmask(&attributes, &signals);
+    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
+        ::sigaddset(&signals, signal);
+    }
+    ::posix_spawnattr_setsigdefault(&attributes, &signals);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = -1;
+    auto argv = pointers(words);
+    auto envp = pointers(environment);
+    if (::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0) {
+        pid = -1;
+    }
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::posix_spawnattr_destroy(&attributes);
+    return pid;
+}
+
+// Asked to stop while it works through many inputs, the program ends by that signal once
+// the chunk at hand is in place: whole chunks of complete outputs and no temporary file.
+TEST(ExportTool, AStopSignalTakesEffectBetweenChunksAndLeavesNoTemporaryFile) {
+    const testsupport::HangGuard guard;
+    constexpr std::size_t kChunk = BatchExport::kChunkSize;
+    constexpr std::size_t kInputs = 40 * kChunk;
+    const TempDir dir;
+    std::vector<std::string> names;
+    for (std::size_t n = 0; n < kInputs; ++n) {
+        names.push_back("m" + std::to_string(n) + ".twl");
+        WriteBytes(dir.File(names.back()), MapBytes({n % MAP_CELLS}));
+    }
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        const fs::path out = dir.Path() / ("out" + std::to_string(signal));
+        fs::create_directory(out);
+        std::vector<std::string> args = {"-o", out.string()};
+        args.insert(args.end(), names.begin(), names.end());
+        const pid_t pid = StartExport(args, dir.Path());
+        ASSERT_GT(pid, 0);
+        // Signalled once it has put its first outputs in place.
+        int status = 0;
+        pid_t ended = 0;
+        while (!fs::exists(out / "m0.xml") && (ended = ::waitpid(pid, &status, WNOHANG)) == 0) {
+            ::usleep(200);
+        }
+        ASSERT_EQ(ended, 0) << "ended before it was signalled";
+        ASSERT_EQ(::kill(pid, signal), 0);
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
+
+        std::size_t written = 0;
+        for (const auto& entry : fs::directory_iterator(out)) {
+            const std::string name = entry.path().filename().string();
+            ASSERT_FALSE(name.starts_with(".")) << signal << ": " << name;
+            CTarnwellDoc doc;
+            doc.m_map[std::stoul(name.substr(1)) % MAP_CELLS] = true;
+            EXPECT_EQ(ReadText(entry.path().string()), doc.FormatXml()) << name;
+            ++written;
+        }
+        EXPECT_EQ(written % kChunk, 0u) << signal << ": " << written;
+        EXPECT_LT(written, kInputs) << signal;
+    }
 }
 
 }  // namespace
