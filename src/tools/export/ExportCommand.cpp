@@ -12,23 +12,18 @@
 #include "ExportProgress.h"
 #include "ExportText.h"
 #include "TerminationDeferral.h"
+#include "tools/ToolConsole.h"
 
 namespace {
 
 constexpr std::string_view kProgramName = "tarnwell-export";
 
-enum ExitStatus : int { kAllWritten = 0, kSomeFailed = 1, kUsageError = 2 };
-
-// One write per line, so that lines of parallel runs in one log do not interleave.
-void WriteFailure(std::ostream& err, const std::string& text) {
-    err << std::string(kProgramName) + ": " + text + "\n" << std::flush;
-}
-
-int RunInputs(const ExportOptions& options, std::ostream& err, bool errIsTerminal) {
+int RunInputs(const ExportOptions& options, const ToolConsole& console, std::ostream& err,
+              bool errIsTerminal) {
     if (options.outputFolder) {
         if (const auto failure = OutputFolderFailure(*options.outputFolder)) {
-            WriteFailure(err, *failure);
-            return kSomeFailed;
+            console.Failure(*failure);
+            return ToolConsole::kFailed;
         }
     }
     std::optional<ExportProgress> progress;
@@ -39,7 +34,7 @@ int RunInputs(const ExportOptions& options, std::ostream& err, bool errIsTermina
     }
     BatchExport batch(options.outputFolder, options.force);
     const std::span<const std::string> inputs(options.inputs);
-    int status = kAllWritten;
+    int status = ToolConsole::kSucceeded;
     for (std::size_t first = 0; first < inputs.size(); first += BatchExport::kChunkSize) {
         // Stopping the program while a chunk waits for its renames would leave up to a
         // chunk of temporary files behind: a request to stop takes effect between chunks.
@@ -56,8 +51,8 @@ int RunInputs(const ExportOptions& options, std::ostream& err, bool errIsTermina
                 if (progress) {
                     progress->Clear();
                 }
-                WriteFailure(err, *results[n]);
-                status = kSomeFailed;
+                console.Failure(*results[n]);
+                status = ToolConsole::kFailed;
             }
         }
         if (progress && deferral.IsPending()) {
@@ -74,21 +69,18 @@ int RunInputs(const ExportOptions& options, std::ostream& err, bool errIsTermina
 
 int RunExportCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
                      bool errIsTerminal) {
+    const ToolConsole console(kProgramName, out, err);
     const ParsedOptions parsed = ParseExportOptions(args);
     if (!parsed.error.empty()) {
-        WriteFailure(err, parsed.error);
-        err << LoadExportText(ExportText::helpHint) << '\n' << std::flush;
-        return kUsageError;
+        return console.UsageError(parsed.error, LoadExportText(ExportText::helpHint));
     }
     switch (parsed.options.action) {
         case ExportOptions::Action::help:
-            out << LoadExportText(ExportText::usage) << std::flush;
-            return kAllWritten;
+            return console.Help(LoadExportText(ExportText::usage));
         case ExportOptions::Action::version:
-            out << kProgramName << ' ' << TARNWELL_VERSION << '\n' << std::flush;
-            return kAllWritten;
+            return console.Version();
         case ExportOptions::Action::run:
             break;
     }
-    return RunInputs(parsed.options, err, errIsTerminal);
+    return RunInputs(parsed.options, console, err, errIsTerminal);
 }
