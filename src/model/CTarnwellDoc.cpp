@@ -75,10 +75,9 @@ bool CTarnwellDoc::ExportXml(std::string path) const {
     }
 }
 
-std::optional<fw::FileException> CTarnwellDoc::ExportXmlReporting(
-    std::string path, fw::ReplacingFile::Existing existing) const {
+std::optional<fw::FileException> CTarnwellDoc::ExportXmlReporting(std::string path) const {
     try {
-        fw::ReplacingFile file(std::move(path), existing);
+        fw::ReplacingFile file(std::move(path));
         const std::string text = FormatXml();
         file.Write(text.data(), text.size());
         file.Commit();

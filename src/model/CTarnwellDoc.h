@@ -7,7 +7,6 @@
 
 #include "framework/Document.h"
 #include "framework/FileException.h"
-#include "framework/ReplacingFile.h"
 
 // Cells per row and rows per map; a map is always this size.
 inline constexpr int MAP_SIZE = 30;
@@ -45,11 +44,8 @@ class CTarnwellDoc : public fw::Document {
     // only once complete. False when the file cannot be opened or any write fails.
     bool ExportXml(std::string path) const;
     // The same export, telling why it failed: the file failure, or nothing once written.
-    // A failure without a file name (memory exhausted) concerns `path`. With
-    // Existing::refuse a file already at `path` is kept and the failure carries EEXIST.
-    std::optional<fw::FileException> ExportXmlReporting(
-        std::string path,
-        fw::ReplacingFile::Existing existing = fw::ReplacingFile::Existing::replace) const;
+    // A failure without a file name (memory exhausted) concerns `path`.
+    std::optional<fw::FileException> ExportXmlReporting(std::string path) const;
 
     // The export command, then the base's commands.
     bool OnCmdMsg(fw::CommandId id, fw::CmdMsg kind, fw::CmdUI* ui) override;

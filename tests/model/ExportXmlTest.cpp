@@ -4,10 +4,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <csignal>
 #include <filesystem>
-#include <optional>
 
 #include "model/CTarnwellDoc.h"
 #include "support/TempDir.h"
@@ -40,35 +38,6 @@ TEST(ExportXml, WritesTheXmlAndReplacesAnEarlierExport) {
     EXPECT_TRUE(doc.ExportXml(path));
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"レベル1.xml"});
-}
-
-TEST(ExportXml, AnExportThatMustBeNewKeepsAnExistingFile) {
-    using Existing = fw::ReplacingFile::Existing;
-    CTarnwellDoc doc;
-    MakeSample(doc);
-    struct Case {
-        Existing existing;
-        bool fileThere;
-        int error;  // of the failure; 0 when written
-    };
-    const Case cases[] = {
-        {Existing::replace, true, 0},
-        {Existing::replace, false, 0},
-        {Existing::refuse, true, EEXIST},
-        {Existing::refuse, false, 0},
-    };
-    for (const Case& c : cases) {
-        const TempDir dir;
-        const std::string path = dir.File("レベル1.xml");
-        if (c.fileThere) {
-            testsupport::WriteText(path, "earlier");
-        }
-        const std::optional<fw::FileException> failure = doc.ExportXmlReporting(path, c.existing);
-        const int error = failure ? failure->GetOsError() : 0;
-        EXPECT_EQ(error, c.error) << c.fileThere;
-        EXPECT_EQ(ReadText(path), c.error != 0 ? "earlier" : doc.FormatXml()) << c.fileThere;
-        EXPECT_EQ(dir.Entries(), std::vector<std::string>{"レベル1.xml"});
-    }
 }
 
 TEST(ExportXml, APathThatCannotBeOpenedGivesFalseAndWritesNothing) {

@@ -23,11 +23,11 @@ std::optional<std::string> OutputFolderFailure(const std::string& folder);
 // The exports of one call. Each loads its input as the editor opens a map and writes what
 // the editor's export writes, with the same atomic replacing write.
 //
-// Syncing a folder costs about as much as all else of one small file, so the exports go in
-// chunks: every output of a chunk is written to its temporary file, then all are renamed
-// into place, then each folder they went to is synced once. Every file still reaches the
-// disk before it takes its name, and nothing is reported written before its name is on the
-// disk too.
+// Syncing costs far more than all else of one small file, so the exports go in chunks:
+// every output of a chunk is written to its temporary file, then each is synced, then all
+// are renamed into place, then each folder they went to is synced once. Every file still
+// reaches the disk before it takes its name, and nothing is reported written before its
+// name is on the disk too.
 class BatchExport {
   public:
     // The inputs that one ExportChunk call should take at most: each output waiting for its

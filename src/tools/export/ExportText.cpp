@@ -38,6 +38,7 @@ constexpr std::array kTexts{
               "%1 は入力ファイルそのものです。-f を付けても置き換えません。"},
     TextEntry{ExportText::writtenTwice,
               "%1 にはこの実行で既に書き出しました。-f を付けても置き換えません。"},
+    TextEntry{ExportText::progress, "書き出し中 %1"},
 };
 
 }  // namespace
@@ -47,5 +48,6 @@ std::string LoadExportText(ExportText id, std::string_view argument) {
 }
 
 std::string ProgressText(std::size_t current, std::size_t total) {
-    return "書き出し中 " + std::to_string(current) + "/" + std::to_string(total);
+    return LoadExportText(ExportText::progress,
+                          std::to_string(current) + "/" + std::to_string(total));
 }

@@ -15,6 +15,7 @@ enum class ExportText {
     alreadyExists,  // %1: the full output path
     sameAsInput,    // %1: the full output path
     writtenTwice,   // %1: the full output path
+    progress,       // %1: "<current>/<total>"
 };
 
 // The text of `id` with every "%1" replaced by `argument`.
