@@ -1,7 +1,7 @@
 # Installation in the GNU layout (cmake --install) and the Debian package (cpack).
 include(GNUInstallDirs)
 
-set(tarnwell_programs tarnwell-export tarnwell-thumbnail)
+set(tarnwell_programs tarnwell-export tarnwell-merge tarnwell-thumbnail)
 if(TARGET tarnwell)
     list(PREPEND tarnwell_programs tarnwell)
     install(DIRECTORY "${TARNWELL_SHARE_DIR}/" DESTINATION "${CMAKE_INSTALL_DATADIR}")
@@ -20,8 +20,9 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "Tarnwell edits the 30 x 30 maze maps of the game Grimhold with the mouse,"
     "saves them as .twl files and exports them as the XML that the game reads."
     "The package also holds tarnwell-export, which exports many maps in one call"
-    "with no display, and tarnwell-thumbnail, which gives file managers previews"
-    "of map files.")
+    "with no display and shows a map as text for git diff, tarnwell-merge, which"
+    "merges the maps of two git branches cell by cell, and tarnwell-thumbnail,"
+    "which gives file managers previews of map files.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -35,4 +36,6 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
 # The caches of MIME types, desktop entries and icons are refreshed by these packages' own
 # triggers on our folders, so the package needs no scripts of its own.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils, fonts-ipafont-gothic")
+# tarnwell-merge --install writes git's settings with git itself.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS git)
 include(CPack)

@@ -9,8 +9,8 @@
 
 namespace {
 
-// The editor's document, outside any template: it opens files with the same steps and
-// keeps the one message it would have shown instead of showing it.
+// The editor's document, outside any template: it opens and saves files with the same
+// steps and keeps the one message it would have shown instead of showing it.
 class LoadingDoc : public CTarnwellDoc {
   public:
     void ReportSaveLoadException(const std::string& path, const std::exception_ptr& error,
@@ -56,4 +56,13 @@ MapLoad LoadMapFile(const std::string& path) {
         result.failure = std::move(doc.m_strFailure);
     }
     return result;
+}
+
+std::optional<std::string> SaveMapFile(const std::string& path, const CellMap& cells) {
+    LoadingDoc doc;
+    doc.m_map = cells;
+    if (doc.OnSaveDocument(FullPath(path))) {
+        return std::nullopt;
+    }
+    return std::move(doc.m_strFailure);
 }

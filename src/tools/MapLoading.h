@@ -5,8 +5,9 @@
 
 #include "model/CTarnwellDoc.h"
 
-// A map file read exactly as the editor opens one (the same checks, lock, reading and
-// failures), with nothing shown: what the editor's message box would say comes back as text.
+// A map file read or written exactly as the editor opens or saves one (the same checks,
+// lock, reading, writing and failures), with nothing shown: what the editor's message box
+// would say comes back as text.
 struct MapLoad {
     std::optional<CellMap> cells;  // the map; nothing when it did not load
     // When it did not load, the report on one line: the file-error text naming the full
@@ -18,6 +19,11 @@ struct MapLoad {
 // Loads the map at `path`; a relative path is taken from the current folder. An empty file
 // is a clear map and bytes after the 900th are ignored, as in the editor.
 MapLoad LoadMapFile(const std::string& path);
+
+// Saves `cells` to `path` exactly as the editor saves a map (the same file access, lock,
+// temporary file and failures), with nothing shown. Returns the report of a failure on one
+// line, as LoadMapFile gives it, or nothing once the file holds the map.
+std::optional<std::string> SaveMapFile(const std::string& path, const CellMap& cells);
 
 // `path` as the messages name it: absolute, from the current folder when relative, with
 // "." and ".." steps and repeated separators resolved in the text (links are not followed);

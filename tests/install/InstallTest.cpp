@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kId = kApplicationId;
-const std::vector<std::string> kPrograms{"tarnwell", "tarnwell-export", "tarnwell-thumbnail"};
+const std::vector<std::string> kPrograms{"tarnwell", "tarnwell-export", "tarnwell-merge",
+                                         "tarnwell-thumbnail"};
 
 // The tools' environment: this one's PATH and nothing of a desktop.
 std::vector<std::string> Environment(std::vector<std::string> more = {}) {
@@ -92,6 +93,16 @@ void ExpectInstalled(const fs::path& prefix, const testsupport::TempDir& scratch
         ChildProcess::Run({(prefix / "bin/tarnwell-thumbnail").string(), "-s", "64", map, png}, {});
     EXPECT_EQ(thumbnail.status, 0) << thumbnail.output;
     EXPECT_EQ(QImage(QString::fromStdString(png)).size(), QSize(64, 64));
+
+    // Base x.twl; one side sets cell 31, the other clears cell 0.
+    const std::string ours = scratch.File("ours.twl");
+    const std::string theirs = scratch.File("theirs.twl");
+    testsupport::WriteBytes(ours, testsupport::MapBytes({0, 31}));
+    testsupport::WriteBytes(theirs, testsupport::MapBytes({}));
+    const ChildProcess merge =
+        ChildProcess::Run({(prefix / "bin/tarnwell-merge").string(), map, ours, theirs}, {});
+    EXPECT_EQ(merge.status, 0) << merge.output;
+    EXPECT_EQ(testsupport::ReadBytes(ours), testsupport::MapBytes({31}));
 }
 
 TEST(InstallTest, InstallPutsEveryFileUnderThePrefix) {
@@ -165,6 +176,7 @@ TEST(InstallTest, ThePackageHoldsTheInstallationAndNamesWhatItNeeds) {
     EXPECT_EQ(
         PackageNames(ControlField(deb, "Recommends")),
         (std::set<std::string>{"shared-mime-info", "desktop-file-utils", "fonts-ipafont-gothic"}));
+    EXPECT_EQ(ControlField(deb, "Suggests"), "git");
 
     // The content list names every file under the package's prefix; nothing else is a file.
     const std::string listing = ChildProcess::Run({"dpkg-deb", "-c", deb}, Environment()).output;

@@ -11,7 +11,9 @@
 #include "ExportOptions.h"
 #include "ExportProgress.h"
 #include "ExportText.h"
+#include "MapText.h"
 #include "TerminationDeferral.h"
+#include "tools/MapLoading.h"
 #include "tools/ToolConsole.h"
 
 namespace {
@@ -65,6 +67,21 @@ int RunInputs(const ExportOptions& options, const ToolConsole& console, std::ost
     return status;
 }
 
+// The one input, loaded as the editor opens it, as text on `out`.
+int PrintText(const std::string& input, const ToolConsole& console, std::ostream& out) {
+    const MapLoad load = LoadMapFile(input);
+    if (!load.cells) {
+        console.Failure(load.failure);
+        return ToolConsole::kFailed;
+    }
+    // A reader that stopped early (a closed pipe) must not take a cut map for a whole one.
+    if (!(out << FormatMapText(*load.cells) << std::flush)) {
+        console.Failure(LoadExportText(ExportText::textNotWritten));
+        return ToolConsole::kFailed;
+    }
+    return ToolConsole::kSucceeded;
+}
+
 }  // namespace
 
 int RunExportCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
@@ -81,6 +98,9 @@ int RunExportCommand(std::span<const std::string> args, std::ostream& out, std::
             return console.Version();
         case ExportOptions::Action::run:
             break;
+    }
+    if (parsed.options.text) {
+        return PrintText(parsed.options.inputs.front(), console, out);
     }
     return RunInputs(parsed.options, console, err, errIsTerminal);
 }

@@ -6,9 +6,10 @@
 
 // The whole of tarnwell-export: parses `args` (those after the program name), exports
 // every input and returns the exit status: 0 when all were written, 1 when any failed, 2
-// for a usage error. The usage and version go to `out`; every failure is one line on
-// `err`, which shows a progress line for several inputs when it is a terminal. A signal
-// asking the program to stop takes effect between chunks of inputs, once the files of the
-// chunk are in place and its failures reported, so that no temporary file stays behind.
+// for a usage error. The usage and version go to `out`, and with --text so does the one
+// input's map as text (0 printed, 1 not loaded). Every failure is one line on `err`, which
+// shows a progress line for several inputs when it is a terminal. A signal asking the
+// program to stop takes effect between chunks of inputs, once the files of the chunk are in
+// place and its failures reported, so that no temporary file stays behind.
 int RunExportCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
                      bool errIsTerminal);

@@ -9,12 +9,11 @@
 
 namespace {
 
-enum OptionId : int { kOutput, kForce, kHelp, kVersion };
+enum OptionId : int { kOutput, kForce, kText, kHelp, kVersion };
 
 constexpr std::array kOptions{
-    ToolOption{'o', "output", true, kOutput},
-    ToolOption{'f', "force", false, kForce},
-    ToolOption{'h', "help", false, kHelp},
+    ToolOption{'o', "output", true, kOutput},     ToolOption{'f', "force", false, kForce},
+    ToolOption{'t', "text", false, kText},        ToolOption{'h', "help", false, kHelp},
     ToolOption{'\0', "version", false, kVersion},
 };
 
@@ -28,9 +27,8 @@ class Parser : public ToolArgumentHandler {
   public:
     ParsedOptions Run(std::span<const std::string> args) {
         WalkToolArguments(args, kOptions, *this);
-        if (m_result.error.empty() && m_result.options.action == ExportOptions::Action::run &&
-            m_result.options.inputs.empty()) {
-            m_result.error = LoadExportText(ExportText::noInputs);
+        if (m_result.error.empty() && m_result.options.action == ExportOptions::Action::run) {
+            Finish();
         }
         return std::move(m_result);
     }
@@ -47,6 +45,9 @@ class Parser : public ToolArgumentHandler {
                 return true;
             case kForce:
                 m_result.options.force = true;
+                return true;
+            case kText:
+                m_result.options.text = true;
                 return true;
             case kHelp:
                 m_result.options.action = ExportOptions::Action::help;
@@ -70,6 +71,17 @@ class Parser : public ToolArgumentHandler {
     }
 
   private:
+    void Finish() {
+        const ExportOptions& options = m_result.options;
+        if (options.inputs.empty()) {
+            m_result.error = LoadExportText(ExportText::noInputs);
+        } else if (options.text && (options.outputFolder || options.force)) {
+            m_result.error = LoadExportText(ExportText::textWithOutputOptions);
+        } else if (options.text && options.inputs.size() != 1) {
+            m_result.error = LoadExportText(ExportText::textInputCount);
+        }
+    }
+
     ParsedOptions m_result;
 };
 

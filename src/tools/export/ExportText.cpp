@@ -12,6 +12,7 @@ constexpr std::array kTexts{
     TextEntry{
         ExportText::usage,
         "使い方: tarnwell-export [-o フォルダー] [-f] ファイル.twl...\n"
+        "        tarnwell-export --text ファイル.twl\n"
         "\n"
         "マップ ファイルをそれぞれ、エディターの「xmlに書き出し」と同じ XML ファイルに書き出し"
         "ます。\n"
@@ -20,14 +21,21 @@ constexpr std::array kTexts{
         "-o で指定したフォルダーに置かれます。既にある出力ファイルは -f を付けたときだけ"
         "置き換えます。\n"
         "\n"
+        "--text を付けると、ファイルは書き出さず、マップを文字で標準出力に表示します。1 行が"
+        "マップの 1 行で、\n"
+        "行番号 (上端が 00) と空白に続いて、30 のセルがセットされていれば \"#\"、いなければ "
+        "\".\" で並びます。\n"
+        "git の差分にマップの変わった行とセルを表示するときに使います。\n"
+        "\n"
         "  -o, --output フォルダー  出力先のフォルダー (既にあるフォルダー)\n"
         "  -f, --force              既にある出力ファイルを置き換える\n"
+        "  -t, --text               マップを文字で標準出力に表示する\n"
         "  -h, --help               この説明を表示して終了する\n"
         "      --version            バージョンを表示して終了する\n"
         "  --                       これ以降の引数をすべてファイル名として扱う\n"
         "\n"
-        "終了ステータス: 0 すべて書き出した、1 書き出せなかったファイルがある、"
-        "2 使い方の誤り\n"},
+        "終了ステータス: 0 すべて書き出した (表示した)、1 書き出せなかったファイルがある "
+        "(表示できなかった)、2 使い方の誤り\n"},
     TextEntry{ExportText::helpHint, "使い方は tarnwell-export --help で表示されます。"},
     TextEntry{ExportText::unknownOption, "不明なオプションです: %1"},
     TextEntry{ExportText::missingValue, "オプション %1 にはフォルダーを指定してください。"},
@@ -39,6 +47,11 @@ constexpr std::array kTexts{
     TextEntry{ExportText::writtenTwice,
               "%1 にはこの実行で既に書き出しました。-f を付けても置き換えません。"},
     TextEntry{ExportText::progress, "書き出し中 %1"},
+    TextEntry{ExportText::textWithOutputOptions,
+              "--text はファイルを書き出さないので、-o と -f は指定できません。"},
+    TextEntry{ExportText::textInputCount,
+              "--text には表示するファイルを 1 つだけ指定してください。"},
+    TextEntry{ExportText::textNotWritten, "標準出力に書き出せませんでした。"},
 };
 
 }  // namespace

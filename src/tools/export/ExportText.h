@@ -16,6 +16,9 @@ enum class ExportText {
     sameAsInput,    // %1: the full output path
     writtenTwice,   // %1: the full output path
     progress,       // %1: "<current>/<total>"
+    textWithOutputOptions,
+    textInputCount,
+    textNotWritten,  // standard output took not all of the text
 };
 
 // The text of `id` with every "%1" replaced by `argument`.

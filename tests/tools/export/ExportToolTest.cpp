@@ -237,6 +237,11 @@ TEST(ExportTool, AUsageErrorNamesTheFaultAndPointsToHelp) {
         {{"a.twl", "-o"}, "オプション -o にはフォルダーを指定してください。"},
         {{"--force=1", "a.twl"}, "オプション --force には値を指定できません。"},
         {{}, "書き出すファイルが指定されていません。"},
+        {{"--text"}, "書き出すファイルが指定されていません。"},
+        {{"--text", "a.twl", "a.twl"}, "--text には表示するファイルを 1 つだけ指定してください。"},
+        {{"-tf", "a.twl"}, "--text はファイルを書き出さないので、-o と -f は指定できません。"},
+        {{"a.twl", "-o", ".", "--text"},
+         "--text はファイルを書き出さないので、-o と -f は指定できません。"},
     };
     for (const Case& c : cases) {
         const ChildProcess run = Export(c.args, dir.Path(), Stream::err);
@@ -266,6 +271,69 @@ TEST(ExportTool, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(Export({"--version"}, dir.Path(), Stream::out).output, cases.back().start)
         << "the version line and nothing else";
     EXPECT_TRUE(dir.Entries().empty());
+}
+
+// The text form of a map: its rows numbered from 00, '#' for set and '.' for clear cells.
+std::string MapText(const std::vector<std::size_t>& setCells) {
+    std::string text;
+    for (int row = 0; row < MAP_SIZE; ++row) {
+        text += (row < 10 ? "0" : "") + std::to_string(row) + " ";
+        for (int col = 0; col < MAP_SIZE; ++col) {
+            const bool set =
+                std::find(setCells.begin(), setCells.end(), CellIndex(col, row)) != setCells.end();
+            text += set ? '#' : '.';
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+TEST(ExportTool, TextPrintsTheMapAsTheEditorLoadsIt) {
+    const TempDir dir;
+    std::vector<unsigned char> longer = MapBytes({CellIndex(3, 1), CellIndex(29, 29)}, 1000);
+    std::fill(longer.begin() + 900, longer.end(), 0xFF);
+    longer[CellIndex(3, 1)] = 0x7F;
+    std::vector<std::size_t> everyCell(MAP_CELLS);
+    for (std::size_t n = 0; n < everyCell.size(); ++n) {
+        everyCell[n] = n;
+    }
+    struct Case {
+        std::string name;
+        std::vector<unsigned char> bytes;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"empty.twl", {}, MapText({})},
+        {"all-set.twl", std::vector<unsigned char>(900, 0xFF), MapText(everyCell)},
+        {"-longer.twl", longer, MapText({CellIndex(3, 1), CellIndex(29, 29)})},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(dir.File(c.name), c.bytes);
+        const ChildProcess run = Export({"--text", "--", c.name}, dir.Path());
+        EXPECT_EQ(run.status, 0) << c.name;
+        EXPECT_EQ(run.output, c.text) << c.name;
+    }
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"-longer.twl", "all-set.twl", "empty.twl"}))
+        << "nothing written";
+}
+
+TEST(ExportTool, TextOfAMapThatDoesNotLoadIsItsFailure) {
+    const TempDir dir;
+    const std::string at = dir.Path().string() + "/";
+    WriteBytes(dir.File("short.twl"), MapBytes({}, 899));
+    WriteBytes(dir.File("map.twl"), MapBytes({}));
+    const ChildProcess shortMap = Export({"-t", "short.twl"}, dir.Path());
+    EXPECT_EQ(shortMap.status, 1);
+    EXPECT_EQ(shortMap.output, Line(at + "short.twl: 予期しないファイル形式です。"));
+    const ChildProcess missing = Export({"-t", "missing.twl"}, dir.Path());
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.output, Line(at + "missing.twl が見つかりませんでした。"));
+    // A reader that cannot take the text must not leave the caller with a cut map.
+    const ChildProcess full = ChildProcess::Run(
+        {"/bin/sh", "-c", "exec \"$@\" >/dev/full", "sh", TARNWELL_EXPORT_PROGRAM, "-t", "map.twl"},
+        {"PATH=/usr/bin:/bin", "LC_ALL=C"}, dir.Path().string());
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.output, Line("標準出力に書き出せませんでした。"));
 }
 
 // The program started in `folder` on `args`, running on while the test goes on; its output

@@ -1,0 +1,115 @@
+#include "MergeCommand.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
+#include <ostream>
+#include <string_view>
+
+#include "CellMerge.h"
+#include "GitSetup.h"
+#include "MergeOptions.h"
+#include "MergeText.h"
+#include "framework/PathName.h"
+#include "tools/MapLoading.h"
+#include "tools/ToolConsole.h"
+
+namespace {
+
+constexpr std::string_view kProgramName = "tarnwell-merge";
+constexpr std::string_view kExportProgramName = "tarnwell-export";
+
+// One side of the merge as the editor loads it; nothing, with the failure reported, when it
+// does not load.
+std::optional<CellMap> LoadSide(const std::string& path, const ToolConsole& console) {
+    MapLoad load = LoadMapFile(path);
+    if (!load.cells) {
+        console.Failure(load.failure);
+    }
+    return load.cells;
+}
+
+// The common ancestor. The editor opens an empty file as a clear map, but an empty BASE is
+// how git passes a file that has none (added on both sides): merging against a clear map
+// would take every set cell of either side, which is no merge of the two.
+std::optional<CellMap> LoadBase(const std::string& path, const ToolConsole& console) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) {
+        console.Failure(LoadMergeText(MergeText::emptyBase, FullPath(path)));
+        return std::nullopt;
+    }
+    return LoadSide(path, console);
+}
+
+// Saving writes the target itself only where its folder takes no temporary file, and a
+// failure then leaves it cut short: OURS is only ever replaced whole.
+bool FolderTakesTemporaryFile(const std::string& path) {
+    const std::string folder = fw::FolderOf(fw::ResolveLinks(FullPath(path)));
+    return ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+int RunMerge(const MergeOptions& options, const ToolConsole& console) {
+    // Every side is loaded, so that each one that fails is named.
+    const std::optional<CellMap> base = LoadBase(options.base, console);
+    const std::optional<CellMap> ours = LoadSide(options.ours, console);
+    const std::optional<CellMap> theirs = LoadSide(options.theirs, console);
+    if (!base || !ours || !theirs) {
+        return ToolConsole::kFailed;
+    }
+    if (!FolderTakesTemporaryFile(options.ours)) {
+        console.Failure(LoadMergeText(MergeText::folderNotWritable, FullPath(options.ours)));
+        return ToolConsole::kFailed;
+    }
+    if (const auto failure = SaveMapFile(options.ours, MergeCells(*base, *ours, *theirs))) {
+        console.Failure(*failure);
+        return ToolConsole::kFailed;
+    }
+    return ToolConsole::kSucceeded;
+}
+
+int RunInstall(const std::string& ownPath, const ToolConsole& console, std::ostream& out) {
+    if (ownPath.empty()) {
+        console.Failure(LoadMergeText(MergeText::noOwnPath));
+        return ToolConsole::kFailed;
+    }
+    const std::string exportPath = fw::FolderOf(ownPath) + "/" + std::string(kExportProgramName);
+    if (::access(exportPath.c_str(), X_OK) != 0) {
+        console.Failure(LoadMergeText(MergeText::exportMissing, exportPath));
+        return ToolConsole::kFailed;
+    }
+    std::string written;
+    for (const GitSetting& setting : GitSettings(ownPath, exportPath)) {
+        const int status = WriteGitSetting(setting);
+        if (status != 0) {
+            console.Failure(status < 0 ? LoadMergeText(MergeText::gitNotRun)
+                                       : LoadMergeText(MergeText::gitFailed, setting.key));
+            return ToolConsole::kFailed;
+        }
+        written += "    " + setting.key + " = " + setting.value + "\n";
+    }
+    out << LoadMergeText(MergeText::installed, written) << std::flush;
+    return ToolConsole::kSucceeded;
+}
+
+}  // namespace
+
+int RunMergeCommand(std::span<const std::string> args, const std::string& ownPath,
+                    std::ostream& out, std::ostream& err) {
+    const ToolConsole console(kProgramName, out, err);
+    const ParsedMergeOptions parsed = ParseMergeOptions(args);
+    if (!parsed.error.empty()) {
+        return console.UsageError(parsed.error, LoadMergeText(MergeText::helpHint));
+    }
+    switch (parsed.options.action) {
+        case MergeOptions::Action::help:
+            return console.Help(LoadMergeText(MergeText::usage));
+        case MergeOptions::Action::version:
+            return console.Version();
+        case MergeOptions::Action::install:
+            return RunInstall(ownPath, console, out);
+        case MergeOptions::Action::merge:
+            break;
+    }
+    return RunMerge(parsed.options, console);
+}

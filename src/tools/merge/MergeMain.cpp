@@ -1,0 +1,27 @@
+#include <unistd.h>
+
+#include <array>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "MergeCommand.h"
+
+namespace {
+
+// The program's own file, for the settings that name it; empty when it cannot be read.
+std::string OwnPath() {
+    std::array<char, 4096> buffer{};
+    const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) {
+        return {};
+    }
+    return std::string(buffer.data(), static_cast<std::size_t>(length));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    return RunMergeCommand(args, OwnPath(), std::cout, std::cerr);
+}

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/CTarnwellDoc.h"
+#include "support/ChildProcess.h"
+#include "support/MapBytes.h"
+#include "support/TempDir.h"
+
+// The two tools as git runs them, in a throwaway repository set up by tarnwell-merge
+// --install, with a private home and no system configuration.
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::MapBytes;
+using testsupport::ReadBytes;
+using testsupport::ReadText;
+using testsupport::TempDir;
+using testsupport::WriteBytes;
+using testsupport::WriteText;
+
+// Cells of the test maps: row 3, columns 4 and 5, and row 17, column 20.
+constexpr std::size_t kRow3A = CellIndex(4, 3);
+constexpr std::size_t kRow3B = CellIndex(5, 3);
+constexpr std::size_t kRow17 = CellIndex(20, 17);
+constexpr std::size_t kRow9 = CellIndex(9, 9);
+
+class GitRepository {
+  public:
+    // A repository at "repo" in a fresh folder, set up by the merge tool at `mergeProgram`.
+    explicit GitRepository(const std::string& mergeProgram = TARNWELL_MERGE_PROGRAM)
+        : m_path(m_home.Path() / "repo") {
+        fs::create_directory(m_path);
+        Git({"init", "-q", "-b", "main"});
+        m_install = Run({mergeProgram, "--install"});
+        WriteText(File(".gitattributes"), "*.twl diff=tarnwell merge=tarnwell\n");
+        Git({"add", ".gitattributes"});
+        Git({"commit", "-q", "-m", "attributes"});
+    }
+
+    std::string File(const std::string& name) const { return (m_path / name).string(); }
+    const fs::path& Path() const { return m_path; }
+    const fs::path& Home() const { return m_home.Path(); }
+    const ChildProcess& Install() const { return m_install; }
+
+    ChildProcess Run(const std::vector<std::string>& argv) const {
+        const std::string home = m_home.Path().string();
+        return ChildProcess::Run(
+            argv,
+            {"PATH=/usr/bin:/bin", "LC_ALL=C", "HOME=" + home,
+             "XDG_CONFIG_HOME=" + home + "/.config", "GIT_CONFIG_NOSYSTEM=1",
+             "GIT_AUTHOR_NAME=Designer", "GIT_AUTHOR_EMAIL=designer@example.org",
+             "GIT_COMMITTER_NAME=Designer", "GIT_COMMITTER_EMAIL=designer@example.org"},
+            m_path.string());
+    }
+
+    // A git command that must succeed; its output.
+    std::string Git(std::vector<std::string> args) const {
+        args.insert(args.begin(), "git");
+        const ChildProcess run = Run(args);
+        EXPECT_EQ(run.status, 0) << args[1] << ": " << run.output;
+        return run.output;
+    }
+
+    void CommitMap(const std::vector<unsigned char>& bytes, const std::string& message) const {
+        WriteBytes(File("level.twl"), bytes);
+        Git({"add", "level.twl"});
+        Git({"commit", "-q", "-m", message});
+    }
+
+    // Branch "side" from the current commit with `theirs`, then `ours` on main.
+    void Diverge(const std::vector<unsigned char>& ours,
+                 const std::vector<unsigned char>& theirs) const {
+        Git({"checkout", "-q", "-b", "side"});
+        CommitMap(theirs, "theirs");
+        Git({"checkout", "-q", "main"});
+        CommitMap(ours, "ours");
+    }
+
+    ChildProcess MergeSide() const { return Run({"git", "merge", "--no-edit", "side"}); }
+
+  private:
+    TempDir m_home;
+    fs::path m_path;
+    ChildProcess m_install;
+};
+
+// A row of the text form: its number, then '#' at the given columns and '.' elsewhere.
+std::string Row(int row, const std::vector<int>& setColumns) {
+    std::string text(MAP_SIZE, '.');
+    for (const int col : setColumns) {
+        text[static_cast<std::size_t>(col)] = '#';
+    }
+    return (row < 10 ? "0" : "") + std::to_string(row) + " " + text;
+}
+
+// The lines of a diff that hold content, without the headers.
+std::vector<std::string> ContentLines(const std::string& diff) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    bool inHunk = false;
+    while (start < diff.size()) {
+        const std::size_t end = diff.find('\n', start);
+        const std::string line = diff.substr(start, end - start);
+        start = end == std::string::npos ? diff.size() : end + 1;
+        if (line.rfind("@@", 0) == 0) {
+            inHunk = true;
+        } else if (line.rfind("diff --git", 0) == 0) {
+            inHunk = false;
+        } else if (inHunk) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+CellMap OpenedInEditor(const std::string& path) {
+    CTarnwellDoc doc;
+    EXPECT_TRUE(doc.OnOpenDocument(path)) << path;
+    return doc.m_map;
+}
+
+TEST(Git, TheInstallWritesTheSettingsThatNameBothTools) {
+    const GitRepository repo;
+    EXPECT_EQ(repo.Install().status, 0) << repo.Install().output;
+    const std::string folder = fs::path(TARNWELL_MERGE_PROGRAM).parent_path().string();
+    EXPECT_EQ(repo.Git({"config", "--local", "diff.tarnwell.textconv"}),
+              "'" + folder + "/tarnwell-export' --text --\n");
+    EXPECT_EQ(repo.Git({"config", "--local", "merge.tarnwell.driver"}),
+              "'" + folder + "/tarnwell-merge' -- %O %A %B\n");
+    EXPECT_NE(repo.Git({"config", "--local", "merge.tarnwell.name"}), "");
+    // Run again, it replaces its settings rather than adding to them.
+    EXPECT_EQ(repo.Run({TARNWELL_MERGE_PROGRAM, "--install"}).status, 0);
+    EXPECT_EQ(repo.Git({"config", "--local", "--get-all", "merge.tarnwell.driver"}),
+              "'" + folder + "/tarnwell-merge' -- %O %A %B\n");
+}
+
+TEST(Git, TheInstallOutsideARepositoryFails) {
+    const TempDir dir;
+    const ChildProcess run = ChildProcess::Run(
+        {TARNWELL_MERGE_PROGRAM, "--install"},
+        {"PATH=/usr/bin:/bin", "LC_ALL=C", "HOME=" + dir.Path().string(), "GIT_CONFIG_NOSYSTEM=1",
+         "GIT_CEILING_DIRECTORIES=" + dir.Path().parent_path().string()},
+        dir.Path().string());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find(
+                  "tarnwell-merge: git が設定 diff.tarnwell.textconv を書き込めませんでした。\n"),
+              std::string::npos)
+        << run.output;
+}
+
+TEST(Git, ADiffShowsExactlyTheRowsAndCellsThatChanged) {
+    const GitRepository repo;
+    repo.CommitMap(MapBytes({kRow3A, kRow9}), "base");
+    // Row 3 gains a cell and row 9 loses its only one, so that it reads like every other
+    // clear row: a diff of bare rows could pair it with any of them.
+    repo.CommitMap(MapBytes({kRow3A, kRow3B, kRow17}), "edit");
+    const std::vector<std::string> expected{
+        "-" + Row(3, {4}), "+" + Row(3, {4, 5}), "-" + Row(9, {9}),
+        "+" + Row(9, {}),  "-" + Row(17, {}),    "+" + Row(17, {20}),
+    };
+    EXPECT_EQ(ContentLines(repo.Git({"diff", "-U0", "HEAD~", "HEAD"})), expected);
+    EXPECT_EQ(ContentLines(repo.Git({"log", "-p", "-1", "-U0", "--format="})), expected);
+    const std::vector<std::string> cells{
+        "03 ....#[-.-]{+#+}........................",
+        "09 .........[-#-]{+.+}....................",
+        "17 ....................[-.-]{+#+}.........",
+    };
+    EXPECT_EQ(ContentLines(repo.Git(
+                  {"diff", "-U0", "--word-diff=plain", "--word-diff-regex=.", "HEAD~", "HEAD"})),
+              cells);
+}
+
+TEST(Git, BranchesThatFlipDifferentCellsMergeIntoBothEdits) {
+    const GitRepository repo;
+    repo.CommitMap(MapBytes({kRow3A, kRow9}), "base");
+    repo.Diverge(MapBytes({kRow3A, kRow3B, kRow9}), MapBytes({kRow3A, kRow17}));
+    const ChildProcess merge = repo.MergeSide();
+    EXPECT_EQ(merge.status, 0) << merge.output;
+    EXPECT_EQ(ReadBytes(repo.File("level.twl")), MapBytes({kRow3A, kRow3B, kRow17}));
+    EXPECT_EQ(repo.Git({"status", "--porcelain"}), "");
+    EXPECT_EQ(repo.Git({"show", "HEAD:level.twl"}), ReadText(repo.File("level.twl")));
+    CellMap expected{};
+    for (const std::size_t n : {kRow3A, kRow3B, kRow17}) {
+        expected[n] = true;
+    }
+    EXPECT_EQ(OpenedInEditor(repo.File("level.twl")), expected);
+}
+
+TEST(Git, BranchesThatFlipTheSameCellMergeIntoThatValue) {
+    const GitRepository repo;
+    repo.CommitMap(MapBytes({kRow9}), "base");
+    // Both clear row 9's cell and set row 3's; each adds one cell of its own.
+    repo.Diverge(MapBytes({kRow3A, kRow17}), MapBytes({kRow3A, kRow3B}));
+    const ChildProcess merge = repo.MergeSide();
+    EXPECT_EQ(merge.status, 0) << merge.output;
+    EXPECT_EQ(ReadBytes(repo.File("level.twl")), MapBytes({kRow3A, kRow3B, kRow17}));
+}
+
+TEST(Git, AMapThatNoLongerLoadsLeavesAConflictWithBothSides) {
+    const GitRepository repo;
+    repo.CommitMap(MapBytes({kRow9}), "base");
+    const std::vector<unsigned char> ours = MapBytes({kRow9, kRow3A});
+    const std::vector<unsigned char> theirs = MapBytes({kRow9}, 899);
+    repo.Diverge(ours, theirs);
+    const ChildProcess merge = repo.MergeSide();
+    EXPECT_NE(merge.status, 0);
+    // The driver's line, naming git's copy of the side, in the editor's words.
+    EXPECT_NE(merge.output.find(": 予期しないファイル形式です。\n"), std::string::npos)
+        << merge.output;
+    EXPECT_NE(merge.output.find("tarnwell-merge: " + repo.Path().string() + "/"), std::string::npos)
+        << merge.output;
+    EXPECT_NE(merge.output.find("CONFLICT"), std::string::npos) << merge.output;
+    EXPECT_EQ(repo.Git({"diff", "--name-only", "--diff-filter=U"}), "level.twl\n");
+    EXPECT_EQ(repo.Git({"show", ":2:level.twl"}), std::string(ours.begin(), ours.end()));
+    EXPECT_EQ(repo.Git({"show", ":3:level.twl"}), std::string(theirs.begin(), theirs.end()));
+    EXPECT_EQ(ReadBytes(repo.File("level.twl")), ours);
+    for (const auto& entry : fs::directory_iterator(repo.Path())) {
+        EXPECT_EQ(entry.path().filename().string().rfind(".tarnwell-", 0), std::string::npos)
+            << entry.path();
+    }
+}
+
+TEST(Git, AMapAddedOnBothSidesIsAConflict) {
+    const GitRepository repo;
+    repo.Diverge(MapBytes({kRow3A}), MapBytes({kRow17}));
+    const ChildProcess merge = repo.MergeSide();
+    EXPECT_NE(merge.status, 0);
+    EXPECT_NE(merge.output.find(": 元ファイルが空です。"), std::string::npos) << merge.output;
+    EXPECT_EQ(repo.Git({"show", ":2:level.twl"}), ReadText(repo.File("level.twl")));
+    const std::vector<unsigned char> theirs = MapBytes({kRow17});
+    EXPECT_EQ(repo.Git({"show", ":3:level.twl"}), std::string(theirs.begin(), theirs.end()));
+}
+
+// Git runs both tools through the shell: a folder whose name holds quotes, a command
+// substitution, git's own placeholders and bytes that are not UTF-8 is still one path.
+TEST(Git, ToolsInAFolderWithAnOddNameRunAsThemselves) {
+    const TempDir tools;
+    const fs::path folder = tools.Path() / "it's $(touch pwned) `touch pwned` %A %% \xff;x";
+    fs::create_directory(folder);
+    for (const char* program : {TARNWELL_MERGE_PROGRAM, TARNWELL_EXPORT_PROGRAM}) {
+        fs::copy_file(program, folder / fs::path(program).filename());
+    }
+    const GitRepository repo((folder / "tarnwell-merge").string());
+    ASSERT_EQ(repo.Install().status, 0) << repo.Install().output;
+    repo.CommitMap(MapBytes({kRow9}), "base");
+    repo.Diverge(MapBytes({kRow9, kRow3A}), MapBytes({kRow17}));
+    EXPECT_EQ(repo.MergeSide().status, 0);
+    EXPECT_EQ(ReadBytes(repo.File("level.twl")), MapBytes({kRow3A, kRow17}));
+    EXPECT_EQ(ContentLines(repo.Git({"diff", "-U0", "HEAD~", "HEAD"})),
+              (std::vector<std::string>{"-" + Row(9, {9}), "+" + Row(9, {}), "-" + Row(17, {}),
+                                        "+" + Row(17, {20})}));
+    for (const fs::path& where : {repo.Path(), repo.Home(), tools.Path(), folder}) {
+        EXPECT_FALSE(fs::exists(where / "pwned")) << where;
+    }
+}
+
+}  // namespace
