@@ -31,6 +31,10 @@ std::string RandomSuffix(std::random_device& source) {
     return suffix;
 }
 
+std::string TemporaryName(const std::string& folder, std::random_device& source) {
+    return folder + "/.tarnwell-" + RandomSuffix(source) + ".tmp";
+}
+
 }  // namespace
 
 ReplacingFile::ReplacingFile(std::string targetPath, Existing existing)
@@ -123,9 +127,20 @@ void ReplacingFile::Fail(int osError) const {
 }
 
 void ReplacingFile::OpenTemporary(const std::string& folder) {
+    // Unnamed, the file is gone with its descriptor: a crash leaves nothing behind. Where the
+    // file system or kernel refuses such files, a named one takes its place.
+    m_fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (m_fd >= 0) {
+        m_unnamed = true;
+        return;
+    }
+    OpenNamedTemporary(folder);
+}
+
+void ReplacingFile::OpenNamedTemporary(const std::string& folder) {
     std::random_device source;
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-        std::string name = folder + "/.tarnwell-" + RandomSuffix(source) + ".tmp";
+        std::string name = TemporaryName(folder, source);
         m_fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_fd >= 0) {
             m_tempPath = std::move(name);
@@ -211,16 +226,21 @@ void ReplacingFile::Commit(FolderSync sync) {
     }
     // A target written directly holds its own lock; a temporary file holds none.
     ::flock(m_fd, LOCK_UN);
-    // close() reports late write errors of some file systems; the descriptor is gone either way.
-    if (::close(std::exchange(m_fd, -1)) != 0) {
-        Fail(errno);
-    }
-    if (!m_tempPath.empty()) {
-        MoveTemporaryToTarget();
-        // The new name reaches the disk with its folder.
-        if (sync == FolderSync::now) {
-            SyncFolder(GetFolder());
+    if (m_unnamed) {
+        NameUnnamedFile();
+    } else {
+        // close() reports late write errors of some file systems; the descriptor is gone
+        // either way.
+        if (::close(std::exchange(m_fd, -1)) != 0) {
+            Fail(errno);
         }
+        if (!m_tempPath.empty()) {
+            MoveTemporaryToTarget();
+        }
+    }
+    // The new name reaches the disk with its folder.
+    if (sync == FolderSync::now && !IsWritingDirectly()) {
+        SyncFolder(GetFolder());
     }
     m_committed = true;
     UnlockAndClose(std::exchange(m_lockFd, -1));
@@ -258,6 +278,69 @@ void ReplacingFile::MoveTemporaryToTarget() {
     }
     // The content is in place; a temporary name left behind would only be clutter.
     ::unlink(m_tempPath.c_str());
+}
+
+void ReplacingFile::NameUnnamedFile() {
+    // The late write errors that closing reports come from closing any descriptor of the
+    // file: a copy's close answers for it while the file can still vanish unnamed.
+    if (const int copy = ::dup(m_fd); copy >= 0 && ::close(copy) != 0) {
+        Fail(errno);
+    }
+    const bool mayReplace = m_existing == Existing::replace;
+    // A target that was not there when the file was opened needs no replacing: the file
+    // takes its name at once, and never replaces one that appeared meanwhile unless the
+    // mode allows it.
+    if (!mayReplace || m_lockFd < 0) {
+        const int error = LinkUnnamed(m_target);
+        if (error == 0) {
+            CloseNamed();
+            return;
+        }
+        if (error != EEXIST || !mayReplace) {
+            Fail(error);
+        }
+    }
+    // Replacing takes a rename, and a rename takes a name: the file holds one only for the
+    // instant between the link and the rename.
+    std::random_device source;
+    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+        const std::string name = TemporaryName(FolderOf(m_target), source);
+        if (const int error = LinkUnnamed(name); error == EEXIST) {
+            continue;
+        } else if (error != 0) {
+            Fail(error);
+        }
+        if (::rename(name.c_str(), m_target.c_str()) != 0) {
+            const int error = errno;
+            ::unlink(name.c_str());
+            Fail(error);
+        }
+        CloseNamed();
+        return;
+    }
+    Fail(EEXIST);
+}
+
+int ReplacingFile::LinkUnnamed(const std::string& path) const {
+    if (::linkat(m_fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) {
+        return 0;
+    }
+    if (errno != ENOENT && errno != EPERM) {
+        return errno;
+    }
+    // Kernels that keep linking by descriptor to privileged callers still link through the
+    // process's own descriptor folder.
+    const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        return 0;
+    }
+    return errno;
+}
+
+void ReplacingFile::CloseNamed() noexcept {
+    // Named now, the file keeps its content without the descriptor, whose late errors the
+    // copy's close reported already.
+    ::close(std::exchange(m_fd, -1));
 }
 
 void ReplacingFile::Abort() noexcept {

@@ -10,9 +10,13 @@
 namespace fw {
 
 // A file opened for writing so that a failure never damages what the target held before:
-// the bytes go to a new, uniquely named temporary file in the target's folder, which takes
-// the target's place in one rename on Commit. Only where the folder admits no new file
-// (no write permission on it) is the target itself truncated and written.
+// the bytes go to a new temporary file in the target's folder, which takes the target's
+// place on Commit. The temporary file has no name (O_TMPFILE), so a crash at any moment
+// leaves nothing behind; on Commit it is linked in at the target's name, or, to replace an
+// existing target, linked under a temporary name and renamed over the target at once. Where
+// the file system refuses unnamed files, the temporary file is a uniquely named one from
+// the start, renamed in the same way. Only where the folder admits no new file (no write
+// permission on it) is the target itself truncated and written.
 //
 // An existing target is held under an exclusive advisory lock (flock) from the start until
 // the file is committed or aborted; a lock that another holder keeps is a sharing violation
@@ -27,8 +31,8 @@ namespace fw {
 // With Existing::refuse the file must be new: a target that exists in any form (a symbolic
 // link too, dangling or not) raises EEXIST at once and nothing is made. Nor does the commit
 // replace a file that appeared there meanwhile: the temporary file takes the name only while
-// it is free (a rename that never replaces, or a hard link where the file system knows no
-// such rename), else EEXIST and the temporary file is removed. A target written directly
+// it is free (a hard link, or a rename that never replaces), else EEXIST and the temporary
+// file is removed. A target written directly
 // is created exclusively.
 class ReplacingFile : public File {
   public:
@@ -59,7 +63,9 @@ class ReplacingFile : public File {
     // former content; a target written directly keeps what had been written to it.
     void Abort() noexcept override;
 
-    bool IsWritingDirectly() const noexcept { return m_tempPath.empty(); }
+    bool IsWritingDirectly() const noexcept { return !m_unnamed && m_tempPath.empty(); }
+    // Whether the bytes go to a temporary file without a name (until the commit).
+    bool IsUnnamed() const noexcept { return m_unnamed; }
 
     // The folder that holds the file written (symbolic links followed): the one that a
     // commit syncs.
@@ -74,17 +80,25 @@ class ReplacingFile : public File {
     // Opens, checks and locks the target when it exists; false when there is none yet.
     bool OpenExistingTarget(struct ::stat& st);
     void OpenTemporary(const std::string& folder);
+    void OpenNamedTemporary(const std::string& folder);
     void OpenDirect();
     void CreateDirect();
     // Puts the temporary file in the target's place under the mode's rule.
     void MoveTemporaryToTarget();
+    // Gives the unnamed temporary file the target's place under the mode's rule.
+    void NameUnnamedFile();
+    // Links the unnamed file in at `path`, never replacing a file there: an errno value on
+    // failure, else 0.
+    int LinkUnnamed(const std::string& path) const;
+    void CloseNamed() noexcept;
 
     std::string m_path;      // as given; messages name it
     std::string m_target;    // the path with symbolic links followed
-    std::string m_tempPath;  // empty while writing the target directly
+    std::string m_tempPath;  // the named temporary file; empty when unnamed or direct
     int m_fd = -1;
     int m_lockFd = -1;  // the existing target, held under the exclusive lock
     Existing m_existing;
+    bool m_unnamed = false;  // writing to an unnamed temporary file
     bool m_committed = false;
     bool m_contentSynced = false;  // nothing written since the bytes were synced
 };

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <random>
@@ -23,6 +24,7 @@
 #include "framework/Document.h"
 #include "support/FakeUiServices.h"
 #include "support/HangGuard.h"
+#include "support/SyscallFilter.h"
 #include "support/TempDir.h"
 #include "support/TestApp.h"
 
@@ -282,10 +284,26 @@ TEST_F(FileFaultTest, AJapaneseNameWithASpace) {
     EXPECT_EQ(Boxes(), std::vector<std::string>{ErrorBox(path + " が見つかりませんでした。")});
 }
 
-// A save killed at any moment leaves the target holding one whole map, old or new.
-TEST_F(FileFaultTest, AKilledSaveLeavesTheOldOrTheNewMap) {
+// The temporary files in `folder`, which are removed: what a crash left behind.
+int RemoveTemporaryFiles(const fs::path& folder) {
+    int found = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(".tarnwell-") && name.ends_with(".tmp")) {
+            fs::remove(entry.path());
+            ++found;
+        }
+    }
+    return found;
+}
+
+// Saves killed at random moments, each in a child that saves two maps in turn over
+// `target` until it is killed (under `filter`, when given). Every kill leaves the target
+// holding one whole map, old or new; the result is the number of kills that left a
+// temporary file.
+int KillSavesAtRandom(MapDocument& doc, const std::string& target,
+                      const testsupport::SyscallFilter* filter) {
     constexpr int kKills = 300;
-    const std::string target = dir.File("maze.twl");
     const Bytes first = Map(0x11);
     const Bytes second = Map(0x22);
     WriteBytes(target, first);
@@ -293,20 +311,21 @@ TEST_F(FileFaultTest, AKilledSaveLeavesTheOldOrTheNewMap) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     std::uniform_int_distribution<useconds_t> delay(0, 3000);
-
+    int littered = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         std::array<int, 2> started{};
-        ASSERT_EQ(::pipe(started.data()), 0);
+        EXPECT_EQ(::pipe(started.data()), 0);
         const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
+        EXPECT_GE(child, 0);
         if (child == 0) {
             ::close(started[0]);
-            const bool signalled = ::write(started[1], "s", 1) == 1;
+            const bool filtered = filter == nullptr || filter->Install();
+            const bool signalled = filtered && ::write(started[1], "s", 1) == 1;
             for (bool ok = signalled; ok;) {
-                doc->Fill(0x22);
-                ok = doc->OnSaveDocument(target);
-                doc->Fill(0x11);
-                ok = ok && doc->OnSaveDocument(target);
+                doc.Fill(0x22);
+                ok = doc.OnSaveDocument(target);
+                doc.Fill(0x11);
+                ok = ok && doc.OnSaveDocument(target);
             }
             ::_exit(1);
         }
@@ -319,13 +338,36 @@ TEST_F(FileFaultTest, AKilledSaveLeavesTheOldOrTheNewMap) {
         }
         ::kill(child, SIGKILL);
         int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "kill " << kill << ": the saving child ended by itself, status " << status;
+        EXPECT_EQ(::waitpid(child, &status, 0), child);
+        if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) {
+            ADD_FAILURE() << "kill " << kill << ": the saving child ended by itself, status "
+                          << status;
+            return -1;
+        }
         const Bytes content = ReadBytes(target);
-        ASSERT_TRUE(content == first || content == second)
-            << "kill " << kill << ": " << content.size() << " bytes";
+        if (content != first && content != second) {
+            ADD_FAILURE() << "kill " << kill << ": " << content.size() << " bytes";
+            return -1;
+        }
+        littered += RemoveTemporaryFiles(fs::path(target).parent_path()) > 0 ? 1 : 0;
     }
+    std::cout << littered << " of " << kKills << " kills left a temporary file\n";
+    return littered;
+}
+
+// The file is unnamed until it takes the target's place.
+TEST_F(FileFaultTest, AKilledSaveLeavesTheOldOrTheNewMap) {
+    EXPECT_GE(KillSavesAtRandom(*doc, dir.File("maze.twl"), nullptr), 0);
+}
+
+// Where unnamed files are refused, the named temporary file keeps the target whole.
+TEST_F(FileFaultTest, AKilledSaveWithNamedTemporaryFilesLeavesTheOldOrTheNewMap) {
+    if (!testsupport::SyscallFilter::IsAvailable()) {
+        GTEST_SKIP() << "no system call filter on this architecture";
+    }
+    const auto filter = testsupport::SyscallFilter::RefusingUnnamedFiles();
+    EXPECT_GT(KillSavesAtRandom(*doc, dir.File("maze.twl"), &filter), 0)
+        << "the temporary files were named";
 }
 
 }  // namespace

@@ -1,15 +1,13 @@
 #include "framework/ReplacingFile.h"
 
 #include <gtest/gtest.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <sys/file.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstddef>
@@ -23,6 +21,7 @@
 #include "framework/FileException.h"
 #include "support/BoundSocket.h"
 #include "support/HangGuard.h"
+#include "support/SyscallFilter.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -329,24 +328,20 @@ TEST(ReplacingFile, RefusingModeNeverReplacesAFileThatAppearsBeforeTheCommit) {
     }
 }
 
-// Where the file system knows no "rename without replacing", the commit links the
-// temporary file to the target instead. A filter makes that rename fail as such a file
-// system does.
+// Where the file system takes neither unnamed files nor "rename without replacing", the
+// commit links the named temporary file to the target instead. A filter makes both fail as
+// such a file system does.
 TEST(ReplacingFile, RefusingModeFallsBackToALinkWhereTheRenameFlagIsUnknown) {
+    if (!testsupport::SyscallFilter::IsAvailable()) {
+        GTEST_SKIP() << "no system call filter on this architecture";
+    }
     const TempDir dir;
-    constexpr int kNoFilter = 77;
+    const auto filter = testsupport::SyscallFilter::RefusingUnnamedFiles().With(
+        {testsupport::SyscallFilter::Rule{SYS_renameat2, EINVAL}});
     const int status = testsupport::RunInChild(
         [&] {
-            std::array<sock_filter, 4> program{{
-                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 1),
-                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
-                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-            }};
-            const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
-            if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
-                ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0) {
-                return kNoFilter;
+            if (!filter.Install()) {
+                return 9;
             }
             if (::syscall(SYS_renameat2, AT_FDCWD, "a", AT_FDCWD, "b", 0) == 0 || errno != EINVAL) {
                 return 10;
@@ -364,10 +359,65 @@ TEST(ReplacingFile, RefusingModeFallsBackToALinkWhereTheRenameFlagIsUnknown) {
             return 0;
         },
         false);
-    if (status == kNoFilter) {
-        GTEST_SKIP() << "no system call filter here";
-    }
     EXPECT_EQ(status, 0);
+}
+
+// Until the commit, the temporary file has no name in the folder, whatever the mode and
+// whether the target exists; where unnamed files are refused, it has one from the start.
+// Either way the commit leaves the target and nothing else, and an abort nothing at all.
+TEST(ReplacingFile, TheTemporaryFileIsUnnamedWhereTheFileSystemAllows) {
+    if (!testsupport::SyscallFilter::IsAvailable()) {
+        GTEST_SKIP() << "no system call filter on this architecture";
+    }
+    const auto filter = testsupport::SyscallFilter::RefusingUnnamedFiles();
+    for (const bool refused : {false, true}) {
+        const TempDir dir;
+        WriteText(dir.File("existing.twl"), "earlier");
+        const int status = testsupport::RunInChild(
+            [&] {
+                if (refused && !filter.Install()) {
+                    return 9;
+                }
+                struct Case {
+                    const char* name;
+                    ReplacingFile::Existing existing;
+                };
+                const Case cases[] = {{"existing.twl", ReplacingFile::Existing::replace},
+                                      {"new.twl", ReplacingFile::Existing::replace},
+                                      {"refused.twl", kRefuse}};
+                int step = 10;
+                for (const Case& c : cases) {
+                    for (const bool commit : {false, true}) {
+                        const std::vector<std::string> before = dir.Entries();
+                        const bool existed = fs::exists(dir.File(c.name));
+                        ReplacingFile file(dir.File(c.name), c.existing);
+                        file.Write("new", 3);
+                        const std::size_t named = dir.Entries().size() - before.size();
+                        if (file.IsUnnamed() == refused || named != (refused ? 1u : 0u)) {
+                            return step;
+                        }
+                        if (commit) {
+                            file.Commit();
+                        } else {
+                            file.Abort();
+                        }
+                        std::vector<std::string> expected = before;
+                        if (commit && !existed) {
+                            expected.push_back(c.name);
+                        }
+                        std::sort(expected.begin(), expected.end());
+                        if (dir.Entries() != expected ||
+                            (commit && ReadText(dir.File(c.name)) != "new")) {
+                            return step + 1;
+                        }
+                        step += 2;
+                    }
+                }
+                return ReadText(dir.File("existing.twl")) == "new" ? 0 : 99;
+            },
+            false);
+        EXPECT_EQ(status, 0) << (refused ? "unnamed files refused" : "unnamed files");
+    }
 }
 
 // Permission checks do not apply to root, so these run as an unprivileged user.
