@@ -8,6 +8,48 @@ if(TARGET tarnwell)
 endif()
 install(TARGETS ${tarnwell_programs} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 
+# The documents a Debian package carries in share/doc/<package>: the changelog (a native
+# package's, compressed as Debian's tools compress it) and the machine-readable copyright
+# file, whose licence text is that of LICENSE.
+set(tarnwell_changelog "${PROJECT_SOURCE_DIR}/packaging/changelog")
+set(tarnwell_license "${PROJECT_SOURCE_DIR}/LICENSE")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${tarnwell_changelog}"
+                                                               "${tarnwell_license}")
+file(STRINGS "${tarnwell_changelog}" tarnwell_changelog_top LIMIT_COUNT 1)
+if(NOT tarnwell_changelog_top MATCHES "^tarnwell \\(${PROJECT_VERSION}\\) ")
+    message(FATAL_ERROR "packaging/changelog begins \"${tarnwell_changelog_top}\": its newest "
+                        "entry must be version ${PROJECT_VERSION}, the project's")
+endif()
+set(tarnwell_doc_dir "${PROJECT_BINARY_DIR}/doc")
+file(MAKE_DIRECTORY "${tarnwell_doc_dir}")
+execute_process(COMMAND gzip -9n -c "${tarnwell_changelog}"
+                OUTPUT_FILE "${tarnwell_doc_dir}/changelog.gz" RESULT_VARIABLE tarnwell_gzip)
+if(NOT tarnwell_gzip EQUAL 0)
+    message(FATAL_ERROR "gzip could not compress ${tarnwell_changelog}")
+endif()
+file(READ "${tarnwell_license}" tarnwell_license_text)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]+)" tarnwell_holder "${tarnwell_license_text}")
+set(tarnwell_holder "${CMAKE_MATCH_1}")
+string(FIND "${tarnwell_license_text}" "Permission is hereby granted" tarnwell_grant)
+if(tarnwell_holder STREQUAL "" OR tarnwell_grant LESS 0)
+    message(FATAL_ERROR "LICENSE is not the MIT licence with a copyright line")
+endif()
+string(SUBSTRING "${tarnwell_license_text}" ${tarnwell_grant} -1 tarnwell_grant_text)
+string(STRIP "${tarnwell_grant_text}" tarnwell_grant_text)
+# In the copyright format a licence text is indented by one space, an empty line is " .".
+string(REPLACE "\n\n" "\n.\n" tarnwell_grant_text "${tarnwell_grant_text}")
+string(REPLACE "\n" "\n " tarnwell_grant_text "${tarnwell_grant_text}")
+file(WRITE "${tarnwell_doc_dir}/copyright"
+    "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+    "Upstream-Name: Tarnwell\n"
+    "\n"
+    "Files: *\n"
+    "Copyright: ${tarnwell_holder}\n"
+    "License: Expat\n"
+    " ${tarnwell_grant_text}\n")
+install(FILES "${tarnwell_doc_dir}/changelog.gz" "${tarnwell_doc_dir}/copyright"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/tarnwell")
+
 set(TARNWELL_PACKAGE_MAINTAINER "Tarnwell packager <packager@tarnwell.invalid>"
     CACHE STRING "The Maintainer field of the Debian package: \"Name <address>\"")
 
@@ -27,7 +69,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TARNWELL_PACKAGE_MAINTAINER}")
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps names the packages of the linked libraries. Qt loads its platform plugins
 # and the editor its Japanese catalogue at run time, which it cannot see.

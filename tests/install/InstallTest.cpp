@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/ApplicationId.h"
@@ -38,7 +40,10 @@ std::set<fs::path> ExpectedFiles() {
     std::set<fs::path> files;
     for (const std::string& program : kPrograms) {
         files.insert(fs::path("bin") / program);
+        files.insert(fs::path("share/man/man1") / (program + ".1.gz"));
     }
+    files.insert("share/doc/tarnwell/copyright");
+    files.insert("share/doc/tarnwell/changelog.gz");
     files.insert("share/applications/" + kId + ".desktop");
     files.insert("share/mime/packages/" + kId + ".xml");
     files.insert("share/thumbnailers/" + kId + ".thumbnailer");
@@ -61,6 +66,48 @@ std::set<fs::path> FilesUnder(const fs::path& root) {
     return files;
 }
 
+// The parts of a --help line that its page must show: the runs of text between wide gaps.
+std::vector<std::string> HelpPhrases(const std::string& help) {
+    std::vector<std::string> phrases;
+    std::string phrase;
+    std::size_t blanks = 0;
+    for (const char c : help + "\n") {
+        if (c == '\n' || (c == ' ' && blanks >= 1)) {
+            while (!phrase.empty() && phrase.back() == ' ') {
+                phrase.pop_back();
+            }
+            if (!phrase.empty()) {
+                phrases.push_back(phrase);
+            }
+            phrase.clear();
+        } else if (c != ' ' || !phrase.empty()) {
+            phrase += c;
+        }
+        blanks = c == ' ' ? blanks + 1 : 0;
+    }
+    return phrases;
+}
+
+// The installed page, as man shows it on a terminal too wide to wrap a line, holds every
+// phrase of the installed program's --help: it was made from this program.
+void ExpectManPageSaysWhatHelpSays(const fs::path& prefix, const std::string& program) {
+    const ChildProcess help =
+        ChildProcess::Run({(prefix / "bin" / program).string(), "--help"}, {});
+    ASSERT_EQ(help.status, 0) << program;
+    const fs::path page = prefix / "share/man/man1" / (program + ".1.gz");
+    const ChildProcess man = ChildProcess::Run(
+        {"man", "--warnings", "-l", page.string()},
+        Environment({"MANWIDTH=1000", "MANPAGER=cat", "PAGER=cat", "LANG=C.UTF-8"}));
+    ASSERT_EQ(man.status, 0) << man.output;
+    EXPECT_EQ(man.output.find("warning"), std::string::npos) << man.output;
+    EXPECT_NE(man.output.find(program + " - "), std::string::npos) << man.output;
+    for (const std::string& phrase : HelpPhrases(help.output)) {
+        EXPECT_NE(man.output.find(phrase), std::string::npos)
+            << program << ": \"" << phrase << "\" not in\n"
+            << man.output;
+    }
+}
+
 // What every installed tree must show, wherever it was put: every file and no other, the
 // desktop files as the registration makes them, a valid desktop entry, and programs that run.
 void ExpectInstalled(const fs::path& prefix, const testsupport::TempDir& scratch) {
@@ -81,10 +128,14 @@ void ExpectInstalled(const fs::path& prefix, const testsupport::TempDir& scratch
     EXPECT_EQ(validation.status, 0) << validation.output;
     EXPECT_EQ(validation.output, "");
 
-    const ChildProcess version =
-        ChildProcess::Run({(prefix / "bin/tarnwell-export").string(), "--version"}, {});
-    EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.output, "tarnwell-export " TARNWELL_VERSION "\n");
+    for (const std::string& program : kPrograms) {
+        // With no display at all: the editor answers before it needs one.
+        const ChildProcess version =
+            ChildProcess::Run({(prefix / "bin" / program).string(), "--version"}, {});
+        EXPECT_EQ(version.status, 0) << program;
+        EXPECT_EQ(version.output, program + " " TARNWELL_VERSION "\n");
+        ExpectManPageSaysWhatHelpSays(prefix, program);
+    }
 
     const std::string map = scratch.File("x.twl");
     const std::string png = scratch.File("x.png");
@@ -144,27 +195,47 @@ std::set<std::string> PackageNames(const std::string& list) {
     return names;
 }
 
-TEST(InstallTest, ThePackageHoldsTheInstallationAndNamesWhatItNeeds) {
-    const testsupport::TempDir root;
-    const ChildProcess cpack =
-        ChildProcess::Run({TARNWELL_CPACK, "--config", TARNWELL_BUILD_DIR "/CPackConfig.cmake",
-                           "-B", root.File("out")},
-                          Environment());
-    ASSERT_EQ(cpack.status, 0) << cpack.output;
-    std::vector<fs::path> debs;
-    for (const auto& entry : fs::directory_iterator(root.Path() / "out")) {
-        if (entry.path().extension() == ".deb") {
-            debs.push_back(entry.path());
+// The package of this build tree, made once for the tests that read it.
+class PackageTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        s_root = std::make_unique<testsupport::TempDir>();
+        const ChildProcess cpack =
+            ChildProcess::Run({TARNWELL_CPACK, "--config", TARNWELL_BUILD_DIR "/CPackConfig.cmake",
+                               "-B", s_root->File("out")},
+                              Environment());
+        s_cpack = cpack.output;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(s_root->Path() / "out", ec)) {
+            if (entry.path().extension() == ".deb") {
+                s_debs.push_back(entry.path());
+            }
         }
     }
-    ASSERT_EQ(debs.size(), 1U) << cpack.output;
-    const std::string deb = debs.front().string();
-    EXPECT_TRUE(debs.front().filename().string().starts_with("tarnwell_" TARNWELL_VERSION "_"))
+    static void TearDownTestSuite() {
+        s_debs.clear();
+        s_root.reset();
+    }
+    void SetUp() override { ASSERT_EQ(s_debs.size(), 1U) << s_cpack; }
+
+    static std::string Deb() { return s_debs.front().string(); }
+    static const testsupport::TempDir& Root() { return *s_root; }
+
+  private:
+    static inline std::unique_ptr<testsupport::TempDir> s_root;
+    static inline std::vector<fs::path> s_debs;
+    static inline std::string s_cpack;
+};
+
+TEST_F(PackageTest, HoldsTheInstallationAndNamesWhatItNeeds) {
+    const std::string deb = Deb();
+    const testsupport::TempDir& root = Root();
+    EXPECT_TRUE(fs::path(deb).filename().string().starts_with("tarnwell_" TARNWELL_VERSION "_"))
         << deb;
 
     EXPECT_EQ(ControlField(deb, "Package"), "tarnwell");
     EXPECT_EQ(ControlField(deb, "Version"), TARNWELL_VERSION);
-    EXPECT_EQ(ControlField(deb, "Section"), "games");
+    EXPECT_EQ(ControlField(deb, "Section"), "editors");
     EXPECT_FALSE(ControlField(deb, "Maintainer").empty());
     EXPECT_FALSE(ControlField(deb, "Description").empty());
     const std::set<std::string> depends = PackageNames(ControlField(deb, "Depends"));
@@ -197,6 +268,14 @@ TEST(InstallTest, ThePackageHoldsTheInstallationAndNamesWhatItNeeds) {
         ChildProcess::Run({"dpkg-deb", "-x", deb, root.File("unpacked")}, Environment());
     ASSERT_EQ(unpack.status, 0) << unpack.output;
     ExpectInstalled(root.Path() / "unpacked/usr", root);
+}
+
+// What Debian's own checker says of the package: nothing, with no override in it.
+TEST_F(PackageTest, LintianFindsNothing) {
+    const ChildProcess lintian =
+        ChildProcess::Run({"lintian", "--allow-root", Deb()}, Environment({"LANG=C.UTF-8"}));
+    EXPECT_EQ(lintian.status, 0) << lintian.output;
+    EXPECT_EQ(lintian.output, "");
 }
 
 }  // namespace
