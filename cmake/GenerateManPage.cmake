@@ -28,9 +28,7 @@ endif()
 get_filename_component(folder "${PAGE}" DIRECTORY)
 file(MAKE_DIRECTORY "${folder}")
 set(include "${PAGE}.h2m")
-file(WRITE "${include}" "[NAME]\n${NAME} \\- ${SUMMARY}\n"
-                        # Japanese has no spaces to stretch: justified lines would gape.
-                        "[DESCRIPTION]\n.ad l\n")
+file(WRITE "${include}" "[NAME]\n${NAME} \\- ${SUMMARY}\n")
 execute_process(
     COMMAND "${HELP2MAN}" --locale=C.UTF-8 --no-info --section=1 "--include=${include}"
             "--output=${PAGE}.raw" "${PROGRAM}"

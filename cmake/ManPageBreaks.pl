@@ -3,6 +3,7 @@
 # cannot be filled and groff warns. This puts a zero-width break point (\:) between two
 # kana or kanji, except where the line would then begin with a small kana, a long-vowel mark
 # or closing punctuation. Requests and the NAME line (which whatis reads) are left as they are.
+# Lines are set flush left: Japanese has few spaces to stretch, and justified lines would gape.
 use strict;
 use utf8;
 use warnings;
@@ -14,4 +15,5 @@ while (my $line = <STDIN>) {
     $line =~ s/($letter)(?=$starter)/$1\\:/g unless $line =~ /^[.']/ || $name;
     $name = $line =~ /^\.SH NAME/;
     print $line;
+    print ".ad l\n" if $line =~ /^\.TH /;
 }
