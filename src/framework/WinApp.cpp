@@ -37,16 +37,6 @@ constexpr std::array kDefaultIcons{
     DefaultIcon{UiServices::Buttons::yesNoCancel, UiServices::Icon::question},
 };
 
-// Paths from the command line and the open service may arrive in quotes.
-std::string Unquote(const std::string& path) {
-    std::string text = !path.empty() && path.front() == '"' ? path.substr(1) : path;
-    const auto quote = text.find_last_of('"');
-    if (quote != std::string::npos) {
-        text.resize(quote);
-    }
-    return text;
-}
-
 }  // namespace
 
 WinApp::WinApp(UiServices& ui, std::string appName) : m_ui(ui), m_appName(std::move(appName)) {}
@@ -173,7 +163,10 @@ Document* WinApp::OpenDocumentFile(const std::string& path) {
     if (m_template == nullptr) {
         return nullptr;
     }
-    std::optional<std::string> absolute = MakeAbsolutePath(Unquote(path));
+    // Taken exactly as it arrives: every caller hands over a bare name (the shell and the
+    // desktop take quotes off, the open service's parser takes what stands between its own),
+    // and a name here may hold any byte but "/" and NUL, a double quote too.
+    std::optional<std::string> absolute = MakeAbsolutePath(path);
     if (!absolute) {
         return nullptr;
     }

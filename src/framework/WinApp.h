@@ -76,11 +76,11 @@ class WinApp : public CmdTarget {
     std::optional<std::string> DoPromptFileName(const std::string& initialName, unsigned titleId,
                                                 unsigned flags, bool open);
 
-    // Opens a path into the document (every road that opens a file ends here): the path is
-    // unquoted and made absolute (nothing happens when it cannot be), a symbolic link is
-    // replaced by its target once the main window exists, and the file that is open already
-    // only brings the window to the top, reading nothing and asking nothing. Null when no
-    // file was opened.
+    // Opens a path into the document (every road that opens a file ends here): the path,
+    // every byte of it as given, is made absolute (nothing happens when it cannot be), a
+    // symbolic link is replaced by its target once the main window exists, and the file that
+    // is open already only brings the window to the top, reading nothing and asking nothing.
+    // Null when no file was opened.
     virtual Document* OpenDocumentFile(const std::string& path);
 
     // The save-changes prompt of every open document; false when one of them refused (the

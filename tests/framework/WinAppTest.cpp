@@ -275,12 +275,15 @@ TEST_F(WinAppTest, OpenDialogAsksForTheTemplatesFilesAndOpensTheChoice) {
     EXPECT_EQ(script.opened, std::vector<std::string>{"/maps/迷路.twl"});
 }
 
-TEST_F(WinAppTest, OpenDocumentFileUnquotesAndMakesThePathAbsolute) {
+// Double quotes are part of the name: a file name here may hold them.
+TEST_F(WinAppTest, OpenDocumentFileTakesThePathAsGivenAndMakesItAbsolute) {
     const std::string cwd = std::filesystem::current_path().string();
     const std::vector<std::pair<std::string, std::string>> cases{
         {"/maps/a.twl", "/maps/a.twl"},
-        {"\"/maps/with space.twl\"", "/maps/with space.twl"},
-        {"\"/maps/b.twl\" trailing", "/maps/b.twl"},
+        {"/maps/maze\".twl", "/maps/maze\".twl"},
+        {"/maps/a\"b.twl", "/maps/a\"b.twl"},
+        {"\"/maps/b.twl\" trailing", cwd + "/\"/maps/b.twl\" trailing"},
+        {"\"rel\"", cwd + "/\"rel\""},
         {"/maps/./x/../c.twl", "/maps/c.twl"},
         {"rel/d.twl", cwd + "/rel/d.twl"},
     };

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "framework/CommandLineInfo.h"
 #include "framework/DocTemplate.h"
 #include "framework/RecentFileList.h"
 #include "framework/StandardIds.h"
@@ -137,9 +139,9 @@ TEST_F(FileCommandsTest, TheFileThatIsOpenAlreadyIsNotReadAgain) {
     fs::create_symlink(path, File("link.twl"));
     const std::size_t updates = InitialUpdates();
 
-    // The same file by its own name, by a roundabout one, quoted, and through a link.
+    // The same file by its own name, by a roundabout one, and through a link.
     for (const std::string& name :
-         {path, dir.Path().string() + "/./sub/../maze.twl", "\"" + path + "\"", File("link.twl")}) {
+         {path, dir.Path().string() + "/./sub/../maze.twl", File("link.twl")}) {
         EXPECT_EQ(Open(name), &Doc()) << name;
     }
     EXPECT_TRUE(ui.m_boxes.empty()) << "no prompt";
@@ -147,7 +149,69 @@ TEST_F(FileCommandsTest, TheFileThatIsOpenAlreadyIsNotReadAgain) {
     EXPECT_TRUE(Doc().IsModified());
     EXPECT_EQ(Doc().GetPathName(), path);
     EXPECT_EQ(InitialUpdates(), updates);
-    EXPECT_EQ(Frame().m_activations, 4) << "the window comes to the top";
+    EXPECT_EQ(Frame().m_activations, 3) << "the window comes to the top";
+}
+
+// A double quote is an ordinary byte of a name: every road opens the file of that very
+// name, shows its cells and its name, and Save writes that file, never the one that
+// cutting the name at a quote would give.
+TEST_F(FileCommandsTest, ANameWithDoubleQuotesOpensAndSavesAsItself) {
+    struct Name {
+        const char* name;
+        const char* decoy;  // what cutting at the last quote leaves; "" when nothing is there
+    };
+    const std::vector<Name> names{
+        {"maze\".twl", "maze"},
+        {"a\"b.twl", ""},
+        {"\"both\".twl", "\"both"},
+    };
+    const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> roads{
+        {"command line",
+         [this](const std::string& path) {
+             fw::CommandLineInfo info;
+             bool userControl = true;
+             fw::ParseCommandLine(std::vector<std::string>{path}, info, userControl);
+             app.ProcessShellCommand(info);
+         }},
+        {"Open dialog",
+         [this](const std::string& path) {
+             ui.m_dialogAnswers = {path};
+             Command(ID_FILE_OPEN);
+         }},
+        {"recent list",
+         [this](const std::string& path) {
+             app.AddToRecentFileList(path);
+             Command(ID_FILE_MRU_FILE1);
+         }},
+    };
+    const Bytes decoyBytes = MapBytes({500});
+    int cell = 40;
+    for (const Name& n : names) {
+        const std::string path = File(n.name);
+        if (*n.decoy != '\0') {
+            WriteBytes(File(n.decoy), decoyBytes);
+        }
+        for (const auto& [road, open] : roads) {
+            const std::string label = std::string(road) + ": " + n.name;
+            Command(ID_FILE_NEW);
+            WriteBytes(path, MapBytes({31}));
+            ui.m_boxes.clear();
+            open(path);
+            EXPECT_TRUE(ui.m_boxes.empty()) << label;
+            EXPECT_EQ(SetCells(Doc()), std::vector<int>{31}) << label;
+            EXPECT_EQ(Doc().GetPathName(), path) << label;
+            EXPECT_EQ(Frame().m_caption, std::string("Tarnwell - ") + n.name) << label;
+            EXPECT_EQ(Recent(0), path) << label;
+
+            Edit(++cell);
+            Command(ID_FILE_SAVE);
+            EXPECT_TRUE(ui.m_boxes.empty()) << label;
+            EXPECT_EQ(ReadBytes(path), MapBytes({31, static_cast<std::size_t>(cell)})) << label;
+            if (*n.decoy != '\0') {
+                EXPECT_EQ(ReadBytes(File(n.decoy)), decoyBytes) << label;
+            }
+        }
+    }
 }
 
 TEST_F(FileCommandsTest, NamesThatDifferInCaseAreTwoFiles) {
