@@ -129,6 +129,8 @@ bool Document::OnSaveDocument(const std::string& path) {
         archive.Close();
         ReleaseFile(*file, false);
     } catch (...) {
+        const auto* replacing = dynamic_cast<const ReplacingFile*>(file.get());
+        m_wroteTargetDirectly = replacing != nullptr && replacing->HasChangedTarget();
         ReleaseFile(*file, true);
         ReportSaveLoadException(path, std::current_exception(), true, AFX_IDP_FAILED_TO_SAVE_DOC);
         return false;
@@ -141,9 +143,7 @@ std::unique_ptr<File> Document::GetFile(const std::string& path, FileAccess acce
     if (access == FileAccess::read) {
         return std::make_unique<ReadingFile>(path);
     }
-    auto file = std::make_unique<ReplacingFile>(path);
-    m_wroteTargetDirectly = file->IsWritingDirectly();
-    return file;
+    return std::make_unique<ReplacingFile>(path);
 }
 
 void Document::ReleaseFile(File& file, bool abort) {
@@ -245,8 +245,9 @@ bool Document::DoSave(const std::optional<std::string>& path, bool replace) {
     }
     const WaitCursor wait(GetUi());
     if (!OnSaveDocument(target)) {
-        // A name chosen just now that was written directly holds a partial map of ours;
-        // through the temporary file, the file there is still the user's own.
+        // A name chosen just now whose file was overwritten in place holds a partial map of
+        // ours; through the temporary file, or when the write failed before changing a byte,
+        // the file there is still the user's own.
         if (!path && m_wroteTargetDirectly) {
             ::unlink(target.c_str());
         }

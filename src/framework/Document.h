@@ -111,7 +111,7 @@ class Document : public CmdTarget {
     std::string m_pathName;
     std::string m_title;
     bool m_modified = false;
-    bool m_wroteTargetDirectly = false;  // the last write truncated the target itself
+    bool m_wroteTargetDirectly = false;  // the last failed write changed bytes of the target
 };
 
 }  // namespace fw

@@ -35,6 +35,46 @@ std::string TemporaryName(const std::string& folder, std::random_device& source)
     return folder + "/.tarnwell-" + RandomSuffix(source) + ".tmp";
 }
 
+// Claims the disk space for the first `length` bytes of the file without changing a byte of
+// it. Where the file system claims no space in advance, the part of `content` beyond the
+// file's end is written first, which changes nothing that the file held, and synced, so
+// that a full disk shows before any old byte is overwritten; the file is cut back to its
+// old length when that fails. What lies within the old length has its blocks already.
+int ReserveSpace(int fd, const std::vector<unsigned char>& content) {
+    const auto length = static_cast<off_t>(content.size());
+    if (length == 0) {
+        return 0;
+    }
+    int result = 0;
+    while ((result = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length)) != 0 && errno == EINTR) {
+    }
+    if (result == 0) {
+        return 0;
+    }
+    if (errno != EOPNOTSUPP && errno != ENOSYS) {
+        return errno;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        return errno;
+    }
+    if (st.st_size >= length) {
+        return 0;
+    }
+    if (::lseek(fd, st.st_size, SEEK_SET) < 0) {
+        return errno;
+    }
+    int error = WriteRetrying(fd, content.data() + st.st_size,
+                              static_cast<std::size_t>(length - st.st_size));
+    if (error == 0 && ::fsync(fd) != 0) {
+        error = errno;
+    }
+    if (error != 0 && ::ftruncate(fd, st.st_size) != 0) {
+        // The tail stays; the old bytes before it are whole all the same.
+    }
+    return error;
+}
+
 }  // namespace
 
 ReplacingFile::ReplacingFile(std::string targetPath, Existing existing)
@@ -175,9 +215,6 @@ void ReplacingFile::OpenDirect() {
     if (const int lockError = TryLock(m_fd, LOCK_EX)) {
         Fail(lockError);
     }
-    if (::ftruncate(m_fd, 0) != 0) {
-        Fail(errno);
-    }
 }
 
 void ReplacingFile::CreateDirect() {
@@ -200,12 +237,20 @@ std::size_t ReplacingFile::Read(void* buffer, std::size_t count) {
 
 void ReplacingFile::Write(const void* buffer, std::size_t count) {
     m_contentSynced = false;
+    if (IsWritingDirectly()) {
+        const auto* bytes = static_cast<const unsigned char*>(buffer);
+        m_direct.insert(m_direct.end(), bytes, bytes + count);
+        return;
+    }
     if (const int error = WriteRetrying(m_fd, buffer, count)) {
         Fail(error);
     }
 }
 
 std::uint64_t ReplacingFile::GetLength() const {
+    if (IsWritingDirectly()) {
+        return m_direct.size();
+    }
     std::uint64_t length = 0;
     if (const int error = LengthOf(m_fd, length)) {
         Fail(error);
@@ -214,6 +259,9 @@ std::uint64_t ReplacingFile::GetLength() const {
 }
 
 void ReplacingFile::SyncContent() {
+    if (IsWritingDirectly()) {
+        WriteDirectly();
+    }
     if (::fsync(m_fd) != 0) {
         Fail(errno);
     }
@@ -244,6 +292,22 @@ void ReplacingFile::Commit(FolderSync sync) {
     }
     m_committed = true;
     UnlockAndClose(std::exchange(m_lockFd, -1));
+}
+
+void ReplacingFile::WriteDirectly() {
+    if (const int error = ReserveSpace(m_fd, m_direct)) {
+        Fail(error);
+    }
+    if (::lseek(m_fd, 0, SEEK_SET) < 0) {
+        Fail(errno);
+    }
+    m_targetChanged = true;
+    if (const int error = WriteRetrying(m_fd, m_direct.data(), m_direct.size())) {
+        Fail(error);
+    }
+    if (::ftruncate(m_fd, static_cast<off_t>(m_direct.size())) != 0) {
+        Fail(errno);
+    }
 }
 
 std::string ReplacingFile::GetFolder() const {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "File.h"
 
@@ -16,7 +17,9 @@ namespace fw {
 // existing target, linked under a temporary name and renamed over the target at once. Where
 // the file system refuses unnamed files, the temporary file is a uniquely named one from
 // the start, renamed in the same way. Only where the folder admits no new file (no write
-// permission on it) is the target itself truncated and written.
+// permission on it) is the target itself written, in place: then the whole content is
+// held until the commit, which first claims the disk space for all of it, so that a full
+// disk fails with the target's old bytes unchanged.
 //
 // An existing target is held under an exclusive advisory lock (flock) from the start until
 // the file is committed or aborted; a lock that another holder keeps is a sharing violation
@@ -60,12 +63,15 @@ class ReplacingFile : public File {
     void SyncContent();
     void Close() override { Commit(); }
     // Closes without committing: a temporary file is deleted and the target keeps its
-    // former content; a target written directly keeps what had been written to it.
+    // former content; a target written directly was not touched before its commit.
     void Abort() noexcept override;
 
     bool IsWritingDirectly() const noexcept { return !m_unnamed && m_tempPath.empty(); }
     // Whether the bytes go to a temporary file without a name (until the commit).
     bool IsUnnamed() const noexcept { return m_unnamed; }
+    // Whether bytes of this file reached a target written directly: only then can a failure
+    // have left it holding part of them.
+    bool HasChangedTarget() const noexcept { return m_targetChanged; }
 
     // The folder that holds the file written (symbolic links followed): the one that a
     // commit syncs.
@@ -91,16 +97,20 @@ class ReplacingFile : public File {
     // failure, else 0.
     int LinkUnnamed(const std::string& path) const;
     void CloseNamed() noexcept;
+    // Writes the held content over the target once the space for it is claimed.
+    void WriteDirectly();
 
-    std::string m_path;      // as given; messages name it
-    std::string m_target;    // the path with symbolic links followed
-    std::string m_tempPath;  // the named temporary file; empty when unnamed or direct
+    std::string m_path;                   // as given; messages name it
+    std::string m_target;                 // the path with symbolic links followed
+    std::string m_tempPath;               // the named temporary file; empty when unnamed or direct
+    std::vector<unsigned char> m_direct;  // the content for the target, written directly
     int m_fd = -1;
     int m_lockFd = -1;  // the existing target, held under the exclusive lock
     Existing m_existing;
     bool m_unnamed = false;  // writing to an unnamed temporary file
     bool m_committed = false;
     bool m_contentSynced = false;  // nothing written since the bytes were synced
+    bool m_targetChanged = false;
 };
 
 }  // namespace fw

@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -129,6 +130,9 @@ class FileFaultTest : public testing::Test {
                 for (const std::string& line : Boxes()) {
                     report += line + "\n";
                 }
+                if (!childNote.empty()) {
+                    report += childNote + "\n";
+                }
                 const bool written = ::write(pipe[1], report.data(), report.size()) ==
                                      static_cast<ssize_t>(report.size());
                 return written ? 0 : 1;
@@ -156,6 +160,7 @@ class FileFaultTest : public testing::Test {
     testsupport::TestApp app{ui};
     TempDir dir;
     MapDocument* doc = nullptr;
+    std::string childNote;  // a last line that the child's action adds to its report
 };
 
 TEST_F(FileFaultTest, ALockThatAnotherHolderKeepsIsASharingViolation) {
@@ -205,6 +210,54 @@ TEST_F(FileFaultTest, ASaveThatRunsOutOfSpaceKeepsTheEarlierFile) {
         }
     }
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"earlier.twl"}) << "no temporary file";
+}
+
+// The last steps before the rename fail: syncing the content (either call that does it)
+// or the close that reports late write errors. The save fails with the message of the
+// cause, the old map stays in place, and the document keeps its edit, path and title.
+TEST_F(FileFaultTest, ASyncOrCloseThatFailsAtTheCommitFailsTheSave) {
+    const std::string target = dir.File("maze.twl");
+    struct Case {
+        const char* name;
+        std::vector<testsupport::SyscallFilter::Rule> faults;
+        std::string text;
+    };
+    const std::string hardware = " へのアクセス中にハードウェア I/O エラーが報告されました。";
+    const std::string full = " へのアクセス中にディスクがいっぱいになりました。";
+    const std::vector<Case> cases{
+        {"sync, I/O error", {{SYS_fsync, EIO}, {SYS_fdatasync, EIO}}, target + hardware},
+        {"sync, disk full", {{SYS_fsync, ENOSPC}, {SYS_fdatasync, ENOSPC}}, target + full},
+        {"close, I/O error", {{SYS_close, EIO}}, target + hardware},
+        {"close, disk full", {{SYS_close, ENOSPC}}, target + full},
+    };
+    constexpr const char* kNoFilter = "no filter";
+    for (const Case& c : cases) {
+        WriteBytes(target, Map(7));
+        ASSERT_TRUE(doc->OnOpenDocument(target));
+        doc->SetPathName(target);
+        doc->Fill(1);
+        doc->SetModifiedFlag(true);
+        const auto report = InChild(
+            [&] {
+                if (!testsupport::SyscallFilter(c.faults).Install()) {
+                    childNote = kNoFilter;
+                    return false;
+                }
+                const bool saved = doc->DoFileSave();
+                childNote = std::string(doc->IsModified() ? "modified " : "clear ") +
+                            doc->GetPathName() + " " + doc->GetTitle();
+                return saved;
+            },
+            false);
+        if (report.size() == 2 && report[1] == kNoFilter) {
+            GTEST_SKIP() << "no system call filter here";
+        }
+        EXPECT_EQ(report, (std::vector<std::string>{"failed", ErrorBox(c.text),
+                                                    "modified " + target + " maze.twl"}))
+            << c.name;
+        EXPECT_EQ(ReadBytes(target), Map(7)) << c.name;
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{"maze.twl"}) << "no temporary file";
+    }
 }
 
 // A failed Save As over a file chosen in the dialog: the temporary file took the failure,

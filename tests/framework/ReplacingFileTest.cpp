@@ -1,7 +1,9 @@
 #include "framework/ReplacingFile.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
@@ -488,3 +490,70 @@ TEST(ReplacingFile, PermissionsDecideBetweenRefusalAndDirectWriting) {
 }
 
 }  // namespace
+
+// Written in place, a target changes only once the disk holds room for the whole new
+// content: a full disk fails before any old byte is touched. Where the file system claims
+// no space in advance, the part beyond the old end is written first. Filters stand in for
+// the full disk and for such a file system; a size limit for a disk that fills meanwhile.
+TEST(ReplacingFile, WritingInPlaceChangesNothingUntilTheSpaceForAllOfItIsClaimed) {
+    const TempDir dir;
+    std::string reason;
+    if (!testsupport::CanRunUnprivileged(dir.Path(), reason)) {
+        GTEST_SKIP() << reason;
+    }
+    const std::string old = "the old content, whole";
+    const std::string longer = "THE NEW CONTENT, LONGER THAN THE OLD";
+    struct Case {
+        const char* name;
+        int claimError;  // what claiming the space meets; 0: it succeeds
+        rlim_t sizeLimit;
+        std::string content;
+        int error;  // what the commit raises; 0: it commits
+    };
+    const std::vector<Case> cases{
+        {"disk full", ENOSPC, RLIM_INFINITY, longer, ENOSPC},
+        {"no claim, the end does not fit", EOPNOTSUPP, old.size() + 2, longer, EFBIG},
+        {"no claim, longer", EOPNOTSUPP, RLIM_INFINITY, longer, 0},
+        {"no claim, shorter", ENOSYS, RLIM_INFINITY, "short", 0},
+        {"claimed, shorter", 0, RLIM_INFINITY, "short", 0},
+    };
+    fs::create_directory(dir.Path() / "closed");
+    const std::string target = dir.File("closed/map.png");
+    constexpr int kNoFilter = 77;
+    for (const Case& c : cases) {
+        WriteText(target, old);
+        ::chmod(target.c_str(), 0666);
+        ::chmod(dir.File("closed").c_str(), 0555);
+        const int status = testsupport::RunInChild(
+            [&] {
+                if (c.claimError != 0 &&
+                    !testsupport::SyscallFilter({{SYS_fallocate, c.claimError}}).Install()) {
+                    return kNoFilter;
+                }
+                ::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{c.sizeLimit, c.sizeLimit};
+                if (c.sizeLimit != RLIM_INFINITY && ::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                    return 1;
+                }
+                int error = 0;
+                try {
+                    ReplacingFile file(target);
+                    if (!file.IsWritingDirectly()) {
+                        return 2;
+                    }
+                    file.Write(c.content.data(), c.content.size());
+                    file.Commit();
+                } catch (const FileException& e) {
+                    error = e.GetOsError();
+                }
+                return error == c.error ? 0 : 3;
+            },
+            true);
+        ::chmod(dir.File("closed").c_str(), 0755);
+        if (status == kNoFilter) {
+            GTEST_SKIP() << "no system call filter here";
+        }
+        EXPECT_EQ(status, 0) << c.name;
+        EXPECT_EQ(ReadText(target), c.error == 0 ? c.content : old) << c.name;
+    }
+}

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 
 #include <array>
+#include <cerrno>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "framework/DocTemplate.h"
 #include "model/CTarnwellDoc.h"
 #include "res/Resource.h"
 #include "support/FakeFrame.h"
 #include "support/FakeUiServices.h"
+#include "support/SyscallFilter.h"
 #include "support/TempDir.h"
 #include "support/TestApp.h"
 
@@ -83,6 +88,49 @@ TEST_F(ExportCommandTest, AFailureShowsTheFileErrorWithTheFullPath) {
     EXPECT_EQ(ui.m_boxes[0].caption, "Tarnwell");
     EXPECT_TRUE(dir.Entries().empty());
     ExpectDocumentUntouched();
+}
+
+// The export's sync before its rename fails, or its close does: the message of the cause,
+// and the earlier export stays as it was, with no temporary file beside it.
+TEST_F(ExportCommandTest, ASyncOrCloseThatFailsKeepsTheEarlierExport) {
+    const std::string path = dir.File("レベル 1.xml");
+    const std::string hardware =
+        path + " へのアクセス中にハードウェア I/O エラーが報告されました。";
+    const std::string full = path + " へのアクセス中にディスクがいっぱいになりました。";
+    struct Case {
+        std::vector<testsupport::SyscallFilter::Rule> faults;
+        std::string text;
+    };
+    const std::vector<Case> cases{
+        {{{SYS_fsync, EIO}, {SYS_fdatasync, EIO}}, hardware},
+        {{{SYS_fsync, ENOSPC}, {SYS_fdatasync, ENOSPC}}, full},
+        {{{SYS_close, EIO}}, hardware},
+    };
+    constexpr int kNoFilter = 77;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        testsupport::WriteText(path, "the earlier export");
+        ui.m_dialogAnswers = {path};
+        const int status = testsupport::RunInChild(
+            [&] {
+                if (!testsupport::SyscallFilter(cases[i].faults).Install()) {
+                    return kNoFilter;
+                }
+                if (!Export()) {
+                    return 1;
+                }
+                if (ui.m_boxes.size() != 1) {
+                    return 2;
+                }
+                return ui.m_boxes[0].text == cases[i].text ? 0 : 3;
+            },
+            false);
+        if (status == kNoFilter) {
+            GTEST_SKIP() << "no system call filter here";
+        }
+        EXPECT_EQ(status, 0) << i;
+        EXPECT_EQ(testsupport::ReadText(path), "the earlier export") << i;
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{"レベル 1.xml"}) << i;
+    }
 }
 
 TEST_F(ExportCommandTest, ExportXmlReportingTellsTheCause) {
