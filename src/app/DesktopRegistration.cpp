@@ -366,11 +366,13 @@ void PlanDesktopEntry(const Context& context, std::vector<PlannedFile>& files) {
     if (!program || !IsPlainText(settings.windowClass)) {
         return;  // a path the entry cannot carry safely: better no entry than a wrong one
     }
+    // %f: the desktop starts one program per file. The program opens the one file named on
+    // its command line, so a list of files in one start would open only the first.
     const std::array<Key, 9> keys{{
         {"Type", "Application"},
         {"Version", "1.4"},
         {"Name", "Tarnwell"},
-        {"Exec", *program + " %F"},
+        {"Exec", *program + " %f"},
         {"MimeType", MimeTypeList()},
         {"Icon", kApplicationId},
         {"StartupWMClass", KeyFileString(settings.windowClass)},

@@ -251,7 +251,7 @@ TEST_F(DesktopRegistrationTest, WritesWhatTheDesktopReads) {
               "Type=Application\n"
               "Version=1.4\n"
               "Name=Tarnwell\n"
-              "Exec=\"/opt/tarnwell/bin/tarnwell\" %F\n"
+              "Exec=\"/opt/tarnwell/bin/tarnwell\" %f\n"
               "MimeType=application/x-tarnwell-map;\n"
               "Icon=net.tarnwell.Tarnwell\n"
               "StartupWMClass=tarnwell\n"
@@ -323,15 +323,15 @@ TEST_F(DesktopRegistrationTest, ExecQuotesTheProgramPath) {
         std::optional<std::string> exec;  // none: no entry is written
     };
     const Case cases[] = {
-        {"/opt/tarnwell/tarnwell", R"("/opt/tarnwell/tarnwell" %F)"},
-        {"/opt/My Games/tarnwell", R"("/opt/My Games/tarnwell" %F)"},
-        {R"(/opt/say "hi"/tarnwell)", R"("/opt/say \\"hi\\"/tarnwell" %F)"},
-        {"/opt/$HOME/`id`/tarnwell", R"("/opt/\\$HOME/\\`id\\`/tarnwell" %F)"},
-        {R"(/opt/back\slash/tarnwell)", R"("/opt/back\\\\slash/tarnwell" %F)"},
-        {"/opt/100%/tarnwell", R"("/opt/100%%/tarnwell" %F)"},
+        {"/opt/tarnwell/tarnwell", R"("/opt/tarnwell/tarnwell" %f)"},
+        {"/opt/My Games/tarnwell", R"("/opt/My Games/tarnwell" %f)"},
+        {R"(/opt/say "hi"/tarnwell)", R"("/opt/say \\"hi\\"/tarnwell" %f)"},
+        {"/opt/$HOME/`id`/tarnwell", R"("/opt/\\$HOME/\\`id\\`/tarnwell" %f)"},
+        {R"(/opt/back\slash/tarnwell)", R"("/opt/back\\\\slash/tarnwell" %f)"},
+        {"/opt/100%/tarnwell", R"("/opt/100%%/tarnwell" %f)"},
         {"/opt/'single' & (more); <x>|~*?#/tarnwell",
-         R"("/opt/'single' & (more); <x>|~*?#/tarnwell" %F)"},
-        {"/opt/地図エディタ/tarnwell", R"("/opt/地図エディタ/tarnwell" %F)"},
+         R"("/opt/'single' & (more); <x>|~*?#/tarnwell" %f)"},
+        {"/opt/地図エディタ/tarnwell", R"("/opt/地図エディタ/tarnwell" %f)"},
         {"/opt/new\nline/tarnwell", std::nullopt},
         {"/opt/tab\there/tarnwell", std::nullopt},
         {"/opt/\x7f/tarnwell", std::nullopt},
@@ -579,6 +579,38 @@ TEST_F(DesktopRegistrationTest, OpeningAMapStartsTheRegisteredProgram) {
     }
 }
 
+// The program opens one file from its command line: files opened together each get a start
+// of their own.
+TEST_F(DesktopRegistrationTest, FilesLaunchedTogetherStartOneProgramEach) {
+    const fs::path log = m_dir.Path() / "starts.log";
+    const fs::path program = m_dir.Path() / "recorder";
+    WriteText(program.string(),
+              "#!/bin/sh\nprintf '%s %s\\n' \"$#\" \"$1\" >> '" + log.string() + "'\n");
+    fs::permissions(program, fs::perms::owner_all);
+    m_settings.programPath = program.string();
+    m_settings.runner = nullptr;
+    Run();
+    const std::string first = m_dir.File("北 1.twl");
+    const std::string second = m_dir.File("南 2.twl");
+
+    ASSERT_EQ(ChildProcess::Run({"gio", "launch", Data(kEntry).string(), first, second}, Desktop(),
+                                {}, ChildProcess::Output::discarded)
+                  .status,
+              0);
+
+    const std::multiset<std::string> expected{"1 " + first, "1 " + second};
+    std::multiset<std::string> starts;
+    for (int attempt = 0; attempt < 200 && starts != expected; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        starts.clear();
+        std::ifstream in(log);
+        for (std::string line; std::getline(in, line);) {
+            starts.insert(line);
+        }
+    }
+    EXPECT_EQ(starts, expected);
+}
+
 TEST_F(DesktopRegistrationTest, AnotherTypesClaimOnTheExtensionIsRespected) {
     struct Case {
         const char* line;
@@ -726,7 +758,7 @@ TEST_F(DesktopRegistrationTest, TheInstalledFilesAreTheUsersNamingProgramsByFile
                       "Type=Application\n"
                       "Version=1.4\n"
                       "Name=Tarnwell\n"
-                      "Exec=tarnwell %F\n"
+                      "Exec=tarnwell %f\n"
                       "MimeType=application/x-tarnwell-map;\n"
                       "Icon=net.tarnwell.Tarnwell\n"
                       "StartupWMClass=tarnwell\n"

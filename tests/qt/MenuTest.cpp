@@ -1,16 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "QtTestSupport.h"
+#include "framework/StandardIds.h"
 
 namespace {
 
@@ -124,5 +131,48 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MnemonicCase>& info) {
         return "Command" + std::to_string(info.param.id);
     });
+
+}  // namespace
+
+namespace {
+
+// A right click on the toolbar, on one of its buttons or on the window's other parts opens
+// no menu: the bars are shown and hidden from the View menu alone.
+TEST(MenuTest, RightClickOpensNoMenu) {
+    StartedApp started;
+    ASSERT_TRUE(started.Started());
+    CMainFrame& frame = started.Frame();
+    QToolBar& toolbar = frame.GetToolBar();
+    struct Place {
+        const char* what;
+        QWidget* widget;
+        QPoint at;
+    };
+    QWidget* button = qttest::ToolbarButton(frame, ID_FILE_NEW);
+    ASSERT_NE(button, nullptr);
+    const Place places[] = {
+        {"toolbar", &toolbar, QPoint(toolbar.width() - 2, toolbar.height() / 2)},
+        {"toolbar button", button, button->rect().center()},
+        {"menu bar", frame.menuBar(), QPoint(frame.menuBar()->width() - 2, 2)},
+        {"status bar", &frame.GetStatusBar(), QPoint(2, 2)},
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.what);
+        QString opened;
+        // A menu that opens runs its own event loop; this closes it again.
+        QTimer::singleShot(0, [&opened] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                opened = QStringLiteral("a menu of %1 items").arg(menu->actions().size());
+                menu->close();
+            }
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, place.at,
+                                place.widget->mapToGlobal(place.at));
+        QApplication::sendEvent(place.widget, &event);
+        qttest::RunUntilIdle();
+        EXPECT_EQ(opened, QString());
+        EXPECT_FALSE(toolbar.isHidden());
+    }
+}
 
 }  // namespace

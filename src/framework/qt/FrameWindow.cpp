@@ -84,6 +84,14 @@ QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// A window title as Qt takes it: Qt reads "[*]" as the place of its modified mark and drops
+// it, except that "[*][*]" stands for a "[*]" of the text.
+QString TitleText(const std::string& caption) {
+    QString text = QString::fromStdString(caption);
+    text.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    return text;
+}
+
 }  // namespace
 
 FrameWindow::FrameWindow(SingleDocTemplate& docTemplate) : m_docTemplate(docTemplate) {
@@ -110,7 +118,7 @@ bool FrameWindow::LoadFrame(const CreateContext& context) {
     Qt::WindowFlags flags = Qt::Window;
     PreCreateWindow(flags);
     setWindowFlags(flags);
-    setWindowTitle(QString::fromStdString(m_title));
+    setWindowTitle(TitleText(m_title));
     BuildMenuBar();
     if (OnCreate(context) == -1) {
         return false;
@@ -343,7 +351,7 @@ void FrameWindow::OnUpdateFrameTitle() {
     if (const Document* document = GetActiveDocument()) {
         caption += " - " + document->GetTitle();
     }
-    const QString text = QString::fromStdString(caption);
+    const QString text = TitleText(caption);
     if (windowTitle() != text) {
         setWindowTitle(text);
     }
@@ -391,6 +399,11 @@ void FrameWindow::CloseWithoutPrompt() {
     m_promptOnClose = false;
     close();
     m_promptOnClose = true;
+}
+
+// The bars are shown and hidden from the View menu only; a right click on them opens nothing.
+QMenu* FrameWindow::createPopupMenu() {
+    return nullptr;
 }
 
 void FrameWindow::closeEvent(QCloseEvent* event) {

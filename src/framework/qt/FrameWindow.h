@@ -95,6 +95,8 @@ class FrameWindow : public QMainWindow, public Frame {
     // Makes `bar` the control bar with id `id`, as the bar toggles find it.
     void AddControlBar(CommandId id, QWidget& bar);
 
+    // None: the window has no menu of its own for its bars.
+    QMenu* createPopupMenu() override;
     // The document's save-changes prompt first; its Cancel keeps the window open.
     void closeEvent(QCloseEvent* event) override;
     // Drops of local files are taken from start-up on; other URLs are not.
