@@ -67,6 +67,25 @@ QString NameFilter(const fw::UiServices::FileFilter& filter) {
 
 }  // namespace
 
+class QtUiServices::ModalScope {
+  public:
+    explicit ModalScope(QtUiServices& ui) : m_ui(ui) {
+        if (m_ui.m_modalDepth++ == 0 && m_ui.m_waitDepth > 0) {
+            QApplication::restoreOverrideCursor();
+        }
+    }
+    ~ModalScope() {
+        if (--m_ui.m_modalDepth == 0 && m_ui.m_waitDepth > 0) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+    }
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+
+  private:
+    QtUiServices& m_ui;
+};
+
 QWidget* QtUiServices::Owner() {
     if (QWidget* modal = QApplication::activeModalWidget()) {
         return modal;
@@ -103,7 +122,10 @@ fw::UiServices::Answer QtUiServices::MessageBox(const MessageBoxRequest& request
         }
         box.setDefaultButton(entry.qtButtons.front());
     }
-    box.exec();
+    {
+        const ModalScope modal(*this);
+        box.exec();
+    }
     const QMessageBox::StandardButton clicked = box.standardButton(box.clickedButton());
     for (const AnswerEntry& entry : kAnswers) {
         if (entry.qtButton == clicked) {
@@ -133,6 +155,7 @@ std::optional<std::string> QtUiServices::PromptFileName(const FileDialogRequest&
     if (!request.initialName.empty()) {
         dialog.selectFile(QFile::decodeName(request.initialName.c_str()));
     }
+    const ModalScope modal(*this);
     while (dialog.exec() == QDialog::Accepted) {
         const QStringList chosen = dialog.selectedFiles();
         if (chosen.isEmpty()) {
@@ -153,11 +176,15 @@ std::optional<std::string> QtUiServices::PromptFileName(const FileDialogRequest&
 }
 
 void QtUiServices::BeginWaitCursor() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (m_waitDepth++ == 0 && m_modalDepth == 0) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
 }
 
 void QtUiServices::EndWaitCursor() {
-    QApplication::restoreOverrideCursor();
+    if (m_waitDepth > 0 && --m_waitDepth == 0 && m_modalDepth == 0) {
+        QApplication::restoreOverrideCursor();
+    }
 }
 
 std::string QtUiServices::GetDisplayName(const std::string& path) {

@@ -17,4 +17,12 @@ class QtUiServices : public fw::UiServices {
     // The window that boxes and dialogs belong to: the active modal one, else the active
     // window, else a shown main window; null when there is none.
     static QWidget* Owner();
+
+  private:
+    // While one lives, a box or dialog is open: the pointer is the normal one there, and the
+    // wait cursor, if one was showing, comes back after it.
+    class ModalScope;
+
+    int m_waitDepth = 0;
+    int m_modalDepth = 0;
 };

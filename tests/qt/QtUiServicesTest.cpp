@@ -165,6 +165,58 @@ TEST(QtUiServicesTest, WaitCursorNests) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// While a box or a dialog waits for the user the pointer is the normal one; the wait cursor
+// of the work that opened it comes back after it.
+TEST(QtUiServicesTest, BoxesAndDialogsShowTheNormalPointer) {
+    struct Case {
+        const char* what;
+        std::function<void(QtUiServices&)> open;
+    };
+    const Case cases[] = {
+        {"message box",
+         [](QtUiServices& ui) {
+             ui.MessageBox(
+                 {"予期しないファイル形式です。", Buttons::ok, Icon::exclamation, "Tarnwell"});
+         }},
+        {"open dialog",
+         [](QtUiServices& ui) {
+             fw::UiServices::FileDialogRequest request;
+             request.flags = fw::UiServices::fileMustExist;
+             ui.PromptFileName(request);
+         }},
+        {"save dialog",
+         [](QtUiServices& ui) {
+             fw::UiServices::FileDialogRequest request;
+             request.save = true;
+             request.flags = fw::UiServices::pathMustExist;
+             ui.PromptFileName(request);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const int waits : {0, 1, 2}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", wait cursors " << waits);
+            QtUiServices ui;
+            for (int i = 0; i < waits; ++i) {
+                ui.BeginWaitCursor();
+            }
+            bool looked = false;
+            WhenShown<QDialog>([&](QDialog& dialog) {
+                looked = true;
+                EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+                dialog.reject();
+            });
+            c.open(ui);
+            EXPECT_TRUE(looked);
+            for (int i = 0; i < waits; ++i) {
+                ASSERT_NE(QApplication::overrideCursor(), nullptr);
+                EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+                ui.EndWaitCursor();
+            }
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        }
+    }
+}
+
 }  // namespace
 
 namespace {

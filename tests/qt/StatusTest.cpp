@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
@@ -13,6 +15,7 @@
 #include "framework/StandardIds.h"
 #include "framework/qt/StatusPaneCmdUI.h"
 #include "res/Resource.h"
+#include "res/StringTable.h"
 
 namespace {
 
@@ -135,6 +138,46 @@ TEST(StatusTest, IndicatorPanesAfterTheMessagePane) {
             panes[i]->fontMetrics().horizontalAdvance(texts[static_cast<std::size_t>(i - 1)]) + 6)
             << i;
         EXPECT_LT(panes[i - 1]->x(), panes[i]->x());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// While a popup is open the message pane is empty unless an item is highlighted: when the
+// popup opens, and when the pointer moves from an item onto a separator.
+TEST(StatusTest, OpenPopupWithNothingHighlightedShowsNothing) {
+    StartedApp started;
+    ASSERT_TRUE(started.Started());
+    struct Case {
+        int popup;
+        unsigned item;  // highlighted first, then the pointer moves on to the separator after it
+    };
+    const Case cases[] = {{0, ID_FILE_EXPORT_XML}, {0, ID_FILE_MRU_FILE1}, {1, ID_EDIT_UNDO}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        QMenu* menu = qttest::Popup(started.Frame(), c.popup);
+        qttest::OpenPopup(*menu);
+        EXPECT_EQ(started.Frame().GetMessagePaneText(), QString());
+        QAction* item = qttest::MenuAction(started.Frame(), c.item);
+        ASSERT_NE(item, nullptr);
+        const QList<QAction*> actions = menu->actions();
+        const qsizetype at = actions.indexOf(item);
+        ASSERT_TRUE(at >= 0 && at + 1 < actions.size() && actions.at(at + 1)->isSeparator());
+        // The pointer on the item, then on the separator below it.
+        for (QAction* under : {item, actions.at(at + 1)}) {
+            QMouseEvent move(QEvent::MouseMove, menu->actionGeometry(under).center(),
+                             menu->mapToGlobal(menu->actionGeometry(under).center()), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(menu, &move);
+            const QString prompt = under == item && item->isEnabled()
+                                       ? QString::fromStdString(res::Prompt(c.item))
+                                       : QString();
+            EXPECT_EQ(started.Frame().GetMessagePaneText(), prompt);
+        }
+        menu->hide();
+        EXPECT_EQ(started.Frame().GetMessagePaneText(), kReady);
     }
 }
 

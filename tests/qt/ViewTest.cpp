@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
+#include <cmath>
+#include <utility>
 
 #include "QtTestSupport.h"
 #include "model/CTarnwellDoc.h"
@@ -90,6 +94,50 @@ TEST_F(ViewMouseTest, LosingTheActivationEndsTheStroke) {
     EXPECT_FALSE(Stroke().IsDragging());
     EXPECT_EQ(Stroke().GetLastCol(), -1);
     QTest::mouseRelease(Window(), Qt::LeftButton, {}, At(20, 20));
+}
+
+// On a scaled display a press arrives at the position of the device pixel under the pointer
+// (its number divided by the ratio): the pixel lies in one cell, and that cell is the one
+// edited, at its first and last pixel across and down, border cells included.
+TEST_F(ViewMouseTest, OnAScaledDisplayThePressEditsTheCellItsPixelLiesIn) {
+    CTarnwellView& view = m_started.View();
+    const int origin = view.contentsRect().left();
+    ASSERT_EQ(view.contentsRect().top(), origin);
+    // The first and last device pixel of the cell at `index` along one axis.
+    const auto firstPixel = [&](double ratio, int index) {
+        return static_cast<int>(std::ceil((origin + CELL_PIXELS * index) * ratio));
+    };
+    const auto lastPixel = [&](double ratio, int index) {
+        return static_cast<int>(std::ceil((origin + CELL_PIXELS * (index + 1)) * ratio)) - 1;
+    };
+    const std::pair<int, int> cells[] = {{0, 5}, {1, 5}, {28, 5}, {29, 5},
+                                         {5, 0}, {5, 1}, {5, 28}, {5, 29}};
+    for (const double ratio : {1.25, 1.5, 2.0}) {
+        for (const auto& [col, row] : cells) {
+            for (const bool lastX : {false, true}) {
+                for (const bool lastY : {false, true}) {
+                    const int px = lastX ? lastPixel(ratio, col) : firstPixel(ratio, col);
+                    const int py = lastY ? lastPixel(ratio, row) : firstPixel(ratio, row);
+                    SCOPED_TRACE(testing::Message()
+                                 << "ratio " << ratio << ", cell (" << col << ", " << row
+                                 << "), device pixel (" << px << ", " << py << ")");
+                    m_started.Document().m_map = CellMap{};
+                    const QPointF at(px / ratio, py / ratio);
+                    QMouseEvent press(QEvent::MouseButtonPress, at, view.mapToGlobal(at),
+                                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                    QApplication::sendEvent(&view, &press);
+                    QMouseEvent release(QEvent::MouseButtonRelease, at, view.mapToGlobal(at),
+                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+                    QApplication::sendEvent(&view, &release);
+                    CellMap expected{};
+                    if (col > 0 && col < 29 && row > 0 && row < 29) {
+                        expected[CellIndex(col, row)] = true;
+                    }
+                    EXPECT_TRUE(m_started.Document().m_map == expected);
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

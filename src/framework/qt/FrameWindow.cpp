@@ -176,6 +176,11 @@ void FrameWindow::BuildMenuBar() {
         // Only items that carry a tooltip of their own (a recent file's full path) show one.
         menu->setToolTipsVisible(true);
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(*menu); });
+        // While a popup is open the message pane shows the highlighted item's prompt, and
+        // nothing while no item (or a separator) is highlighted; the idle text returns when
+        // the popup closes.
+        connect(menu, &QMenu::aboutToShow, this, [this] { ShowIdleText(false); });
+        connect(menu, &QMenu::aboutToHide, this, [this] { ShowIdleText(true); });
     }
 }
 
@@ -237,7 +242,8 @@ bool FrameWindow::LoadToolBar(QToolBar& bar, std::span<const res::ToolbarItemRes
 bool FrameWindow::SetIndicators(QStatusBar& bar, std::span<const unsigned> ids) {
     for (const unsigned id : ids) {
         if (id == ID_SEPARATOR) {
-            m_messagePane = new QLabel(ToQString(res::LoadString(AFX_IDS_IDLEMESSAGE)), &bar);
+            m_messagePane = new QLabel(&bar);
+            ShowIdleText(true);
             // The message pane never gets narrower than this, even when that pushes the
             // indicators past the bar's end.
             if (QScreen* screen = this->screen()) {
@@ -284,6 +290,12 @@ void FrameWindow::OnIdleUpdateCmdUI() {
         RouteCmdMsg(route, pane.id, CmdMsg::update, &ui);
     }
     m_inIdleUpdate = false;
+}
+
+void FrameWindow::ShowIdleText(bool show) {
+    if (m_messagePane != nullptr) {
+        m_messagePane->setText(show ? ToQString(res::LoadString(AFX_IDS_IDLEMESSAGE)) : QString());
+    }
 }
 
 QString FrameWindow::GetMessagePaneText() const {

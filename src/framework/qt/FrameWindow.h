@@ -114,6 +114,8 @@ class FrameWindow : public QMainWindow, public Frame {
     void LoadAccelTable();
     void UpdateMenu(QMenu& menu);
     void ReadLockKeys();
+    // The message pane's own text: the idle text, or nothing while a popup is open.
+    void ShowIdleText(bool show);
     // A command's action: its status prompt, and its tooltip when `withTooltip` (buttons).
     QAction* CreateCommandAction(CommandId id, QObject* parent, bool withTooltip);
 

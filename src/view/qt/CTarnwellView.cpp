@@ -4,6 +4,7 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
 
 #include "model/CTarnwellDoc.h"
 #include "view/FrameFitting.h"
@@ -93,8 +94,13 @@ void CTarnwellView::InvalidateRect(bool /*erase*/) {
     update();
 }
 
+// On a scaled display a position falls between whole pixels: the pixel under the pointer is
+// the one the position lies in. Rounding would move a press in the right or lower half of
+// a pixel on into the next one, and at a cell's edge into the next cell.
 ViewPoint CTarnwellView::ClientPoint(const QMouseEvent& event) const {
-    const QPoint point = ToClient(event.position().toPoint());
+    const QPointF position = event.position();
+    const QPoint point = ToClient(QPoint(static_cast<int>(std::floor(position.x())),
+                                         static_cast<int>(std::floor(position.y()))));
     return {point.x(), point.y()};
 }
 
