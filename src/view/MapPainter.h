@@ -6,9 +6,9 @@
 #include "PixelImage.h"
 #include "model/CTarnwellDoc.h"
 
-// Draws a map as the view shows it: the whole image black, then a white CELL_PIXELS square
-// for every set cell, the border ring included, with the map's top-left at the image's
-// top-left and everything beyond the image's edge cut off.
+// Draws a map as the view shows it: every pixel black except a white CELL_PIXELS square for
+// every set cell, the border ring included, with the map's top-left at the image's top-left
+// and everything beyond the image's edge cut off. Each pixel is written once.
 class MapPainter {
   public:
     static constexpr std::uint32_t kClearColour = 0xFF000000u;
