@@ -11,21 +11,14 @@ install(TARGETS ${tarnwell_programs} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR
 # The documents a Debian package carries in share/doc/<package>: the changelog (a native
 # package's, compressed as Debian's tools compress it) and the machine-readable copyright
 # file, whose licence text is that of LICENSE.
-set(tarnwell_changelog "${PROJECT_SOURCE_DIR}/packaging/changelog")
 set(tarnwell_license "${PROJECT_SOURCE_DIR}/LICENSE")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${tarnwell_changelog}"
-                                                               "${tarnwell_license}")
-file(STRINGS "${tarnwell_changelog}" tarnwell_changelog_top LIMIT_COUNT 1)
-if(NOT tarnwell_changelog_top MATCHES "^tarnwell \\(${PROJECT_VERSION}\\) ")
-    message(FATAL_ERROR "packaging/changelog begins \"${tarnwell_changelog_top}\": its newest "
-                        "entry must be version ${PROJECT_VERSION}, the project's")
-endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${tarnwell_license}")
 set(tarnwell_doc_dir "${PROJECT_BINARY_DIR}/doc")
 file(MAKE_DIRECTORY "${tarnwell_doc_dir}")
-execute_process(COMMAND gzip -9n -c "${tarnwell_changelog}"
+execute_process(COMMAND gzip -9n -c "${TARNWELL_CHANGELOG}"
                 OUTPUT_FILE "${tarnwell_doc_dir}/changelog.gz" RESULT_VARIABLE tarnwell_gzip)
 if(NOT tarnwell_gzip EQUAL 0)
-    message(FATAL_ERROR "gzip could not compress ${tarnwell_changelog}")
+    message(FATAL_ERROR "gzip could not compress ${TARNWELL_CHANGELOG}")
 endif()
 file(READ "${tarnwell_license}" tarnwell_license_text)
 string(REGEX MATCH "Copyright \\(c\\) ([^\n]+)" tarnwell_holder "${tarnwell_license_text}")

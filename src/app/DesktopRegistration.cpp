@@ -25,6 +25,7 @@
 #include <utility>
 
 #include "ApplicationId.h"
+#include "DesktopTexts.h"
 #include "Pictures.h"
 #include "framework/Archive.h"
 #include "framework/FileDescriptor.h"
@@ -37,7 +38,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kMimeType = "application/x-tarnwell-map";
+constexpr std::string_view kMimeType = DesktopRegistration::kMapMimeType;
 constexpr std::string_view kExtensionGlob = "*.twl";
 constexpr std::string_view kTypeComment = "Tarnwell.Document";
 constexpr std::string_view kTemplateName = "Tarnwell.Document.twl";
@@ -368,16 +369,22 @@ void PlanDesktopEntry(const Context& context, std::vector<PlannedFile>& files) {
     }
     // %f: the desktop starts one program per file. The program opens the one file named on
     // its command line, so a list of files in one start would open only the first.
-    const std::array<Key, 9> keys{{
+    const std::array<Key, 15> keys{{
         {"Type", "Application"},
         {"Version", "1.4"},
         {"Name", "Tarnwell"},
+        {"GenericName", kGenericName.english},
+        {"GenericName[ja]", kGenericName.japanese},
+        {"Comment", kSummary.english},
+        {"Comment[ja]", kSummary.japanese},
+        {"Keywords", kKeywords.english},
+        {"Keywords[ja]", kKeywords.japanese},
         {"Exec", *program + " %f"},
         {"MimeType", MimeTypeList()},
         {"Icon", kApplicationId},
         {"StartupWMClass", KeyFileString(settings.windowClass)},
         {"Terminal", "false"},
-        {"Categories", "Game;"},
+        {"Categories", kCategories},
     }};
     std::string entry = KeyFile("Desktop Entry", keys);
     const fs::path path =

@@ -65,6 +65,9 @@ class DesktopRegistration {
     // Starts a tool and returns at once, its output discarded; the program does not wait.
     static Runner DetachedRunner();
 
+    // The type of map files.
+    static constexpr const char* kMapMimeType = "application/x-tarnwell-map";
+
     // The file names of the installed editor and of its thumbnailer.
     static constexpr const char* kProgramName = "tarnwell";
     static constexpr const char* kThumbnailerName = "tarnwell-thumbnail";

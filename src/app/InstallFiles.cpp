@@ -5,7 +5,9 @@
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
+#include <vector>
 
+#include "AppStreamMetainfo.h"
 #include "DesktopRegistration.h"
 
 namespace fs = std::filesystem;
@@ -19,7 +21,11 @@ int main(int argc, char* argv[]) {
         const fs::path folder = argv[1];
         // A file that an earlier version made and this one does not must not be installed.
         fs::remove_all(folder);
-        for (const auto& [path, bytes] : DesktopRegistration::InstalledFiles()) {
+        std::vector<DesktopRegistration::InstalledFile> files =
+            DesktopRegistration::InstalledFiles();
+        files.emplace_back(AppStreamMetainfo::Path(),
+                           AppStreamMetainfo::Text(TARNWELL_VERSION, TARNWELL_RELEASE_DATE));
+        for (const auto& [path, bytes] : files) {
             const fs::path target = folder / path;
             fs::create_directories(target.parent_path());
             std::ofstream out(target, std::ios::binary);

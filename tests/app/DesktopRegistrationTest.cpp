@@ -251,12 +251,18 @@ TEST_F(DesktopRegistrationTest, WritesWhatTheDesktopReads) {
               "Type=Application\n"
               "Version=1.4\n"
               "Name=Tarnwell\n"
+              "GenericName=Maze Map Editor\n"
+              "GenericName[ja]=迷路マップ エディター\n"
+              "Comment=Edit the maze maps of Grimhold\n"
+              "Comment[ja]=Grimhold の迷路マップを編集する\n"
+              "Keywords=maze;map;level;editor;Grimhold;twl;\n"
+              "Keywords[ja]=迷路;マップ;レベル;エディター;Grimhold;twl;\n"
               "Exec=\"/opt/tarnwell/bin/tarnwell\" %f\n"
               "MimeType=application/x-tarnwell-map;\n"
               "Icon=net.tarnwell.Tarnwell\n"
               "StartupWMClass=tarnwell\n"
               "Terminal=false\n"
-              "Categories=Game;\n");
+              "Categories=Development;Qt;\n");
     const ChildProcess validation =
         ChildProcess::Run({"desktop-file-validate", Data(kEntry).string()}, Desktop());
     EXPECT_EQ(validation.status, 0) << validation.output;
@@ -758,12 +764,18 @@ TEST_F(DesktopRegistrationTest, TheInstalledFilesAreTheUsersNamingProgramsByFile
                       "Type=Application\n"
                       "Version=1.4\n"
                       "Name=Tarnwell\n"
+                      "GenericName=Maze Map Editor\n"
+                      "GenericName[ja]=迷路マップ エディター\n"
+                      "Comment=Edit the maze maps of Grimhold\n"
+                      "Comment[ja]=Grimhold の迷路マップを編集する\n"
+                      "Keywords=maze;map;level;editor;Grimhold;twl;\n"
+                      "Keywords[ja]=迷路;マップ;レベル;エディター;Grimhold;twl;\n"
                       "Exec=tarnwell %f\n"
                       "MimeType=application/x-tarnwell-map;\n"
                       "Icon=net.tarnwell.Tarnwell\n"
                       "StartupWMClass=tarnwell\n"
                       "Terminal=false\n"
-                      "Categories=Game;\n");
+                      "Categories=Development;Qt;\n");
         } else if (path == kThumbnailer) {
             EXPECT_EQ(bytes,
                       "[Thumbnailer Entry]\n"

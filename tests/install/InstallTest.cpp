@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/AppStreamMetainfo.h"
 #include "app/ApplicationId.h"
 #include "app/DesktopRegistration.h"
 #include "support/ChildProcess.h"
@@ -42,6 +43,7 @@ std::set<fs::path> ExpectedFiles() {
         files.insert(fs::path("bin") / program);
         files.insert(fs::path("share/man/man1") / (program + ".1.gz"));
     }
+    files.insert("share/metainfo/" + kId + ".metainfo.xml");
     files.insert("share/doc/tarnwell/copyright");
     files.insert("share/doc/tarnwell/changelog.gz");
     files.insert("share/applications/" + kId + ".desktop");
@@ -115,6 +117,18 @@ void ExpectInstalled(const fs::path& prefix, const testsupport::TempDir& scratch
     for (const auto& [path, bytes] : DesktopRegistration::InstalledFiles()) {
         EXPECT_EQ(testsupport::ReadText((prefix / "share" / path).string()), bytes) << path;
     }
+    EXPECT_EQ(testsupport::ReadText((prefix / "share" / AppStreamMetainfo::Path()).string()),
+              AppStreamMetainfo::Text(TARNWELL_VERSION, TARNWELL_RELEASE_DATE));
+    // The catalogue's own checker, on the tree as a whole: the metainfo, and the desktop
+    // entry and icons it leads to.
+    const fs::path tree = prefix.parent_path();
+    const ChildProcess appstream = ChildProcess::Run(
+        {"appstreamcli", "validate-tree", "--no-net", tree.string()}, Environment());
+    EXPECT_EQ(appstream.status, 0) << appstream.output;
+    EXPECT_EQ(appstream.output.find("W:"), std::string::npos) << appstream.output;
+    EXPECT_EQ(appstream.output.find("E:"), std::string::npos) << appstream.output;
+    EXPECT_NE(appstream.output.find("Validation was successful"), std::string::npos)
+        << appstream.output;
     for (const std::string& program : kPrograms) {
         struct stat st {};
         const fs::path path = prefix / "bin" / program;
