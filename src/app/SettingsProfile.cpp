@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaType>
 #include <QSettings>
 
 namespace {
@@ -23,12 +24,24 @@ std::string SettingsProfile::GetProfileString(const std::string& section, const 
     if (m_settings.status() != QSettings::NoError || !value.isValid()) {
         return defaultValue;
     }
+    if (value.typeId() == QMetaType::QByteArray) {
+        return value.toByteArray().toStdString();
+    }
     return value.toString().toStdString();
 }
 
 void SettingsProfile::WriteProfileString(const std::string& section, const std::string& entry,
                                          const std::string& value) {
-    m_settings.setValue(Key(section, entry), QString::fromStdString(value));
+    const QByteArray bytes = QByteArray::fromStdString(value);
+    const QString text = QString::fromUtf8(bytes);
+    // Text stays readable text in the file. A value that is no UTF-8 (a file name can hold
+    // any byte) would come back with its odd bytes replaced: it is kept as bytes, which the
+    // file spells with escapes and gives back exactly.
+    if (text.toUtf8() == bytes) {
+        m_settings.setValue(Key(section, entry), text);
+    } else {
+        m_settings.setValue(Key(section, entry), bytes);
+    }
 }
 
 void SettingsProfile::DeleteSection(const std::string& section) {

@@ -9,6 +9,7 @@
 // The settings store in QSettings' native format for the user: on Linux the file
 // <config folder>/<organisation>/<application>.conf. Sections are groups. The file is read
 // once, when the store is made, and changes reach it when the store ends (or is removed).
+// Values keep every byte: text as text, anything that is no UTF-8 as a byte array.
 class SettingsProfile : public fw::Profile {
   public:
     SettingsProfile(const std::string& organisation, const std::string& application);

@@ -67,6 +67,46 @@ TEST_F(SettingsTest, RecentFilesSurviveARestartThroughTheSettingsFile) {
                                         "/maps/一.twl"}));
 }
 
+// A file name may hold bytes that are no UTF-8; its entry comes back as the same bytes, and
+// text entries stay as readable in the file as before.
+TEST_F(SettingsTest, RecentFilesKeepEveryByteOfTheirNames) {
+    const std::vector<std::string> paths{
+        "/maps/\xff.twl",
+        "/maps/\x80\xe8\xbf.twl",
+        "/maps/latin-1 caf\xe9 \"quoted\".twl",
+        "/maps/@ByteArray(not bytes).twl",
+    };
+    {
+        StartedApp first;
+        ASSERT_TRUE(first.Started());
+        for (const std::string& path : paths) {
+            first.m_app.AddToRecentFileList(path);
+        }
+    }
+    StartedApp second;
+    ASSERT_TRUE(second.Started());
+    EXPECT_EQ(RecentEntries(second.m_app), std::vector<std::string>(paths.rbegin(), paths.rend()));
+    QFile file(SettingsFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_FALSE(text.contains("\xef\xbf\xbd")) << "no replacement character: " << text.data();
+}
+
+// The file as this version wrote it before: plain UTF-8 text values.
+TEST_F(SettingsTest, SettingsWrittenAsTextStillRead) {
+    QDir().mkpath(OrganisationFolder());
+    QFile file(SettingsFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "[Recent%20File%20List]\nFile1=/maps/\xe8\xbf\xb7\xe8\xb7\xaf 1.twl\n"
+        "File2=/maps/R&D.twl\n");
+    file.close();
+    StartedApp started;
+    ASSERT_TRUE(started.Started());
+    EXPECT_EQ(RecentEntries(started.m_app),
+              (std::vector<std::string>{"/maps/迷路 1.twl", "/maps/R&D.twl", "", ""}));
+}
+
 TEST_F(SettingsTest, MissingOrCorruptSettingsGiveAnEmptyList) {
     const std::vector<QByteArray> contents{
         {},
