@@ -1,11 +1,13 @@
 #include "MapLoading.h"
 
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "framework/FileException.h"
 #include "framework/PathName.h"
 #include "res/StringTable.h"
+#include "tools/DiagnosticName.h"
 
 namespace {
 
@@ -15,27 +17,31 @@ class LoadingDoc : public CTarnwellDoc {
   public:
     void ReportSaveLoadException(const std::string& path, const std::exception_ptr& error,
                                  bool /*saving*/, unsigned defaultId) override {
+        // A file failure's text names the file already; the others are bare sentences.
+        if (const std::optional<fw::FileException> failure = FileFailure(error)) {
+            m_strFailure = FileFailureText(*failure, path);
+            return;
+        }
         // A user exception has no text of its own; a tool that shows nothing else still
         // has to say why the file did not load.
-        std::string text = SaveLoadMessage(path, error, defaultId)
-                               .value_or(std::string(res::LoadString(defaultId)));
-        // A file failure's text names the file already; the others are bare sentences.
-        m_strFailure = IsFileFailure(error) ? std::move(text) : path + ": " + text;
+        m_strFailure = DiagnosticName(path) + ": " +
+                       SaveLoadMessage(path, error, defaultId)
+                           .value_or(std::string(res::LoadString(defaultId)));
     }
 
     std::string m_strFailure;
 
   private:
-    static bool IsFileFailure(const std::exception_ptr& error) {
+    static std::optional<fw::FileException> FileFailure(const std::exception_ptr& error) {
         if (!error) {
-            return false;
+            return std::nullopt;
         }
         try {
             std::rethrow_exception(error);
-        } catch (const fw::FileException&) {
-            return true;
+        } catch (const fw::FileException& failure) {
+            return failure;
         } catch (...) {
-            return false;
+            return std::nullopt;
         }
     }
 };

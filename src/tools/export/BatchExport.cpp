@@ -14,10 +14,10 @@
 #include <utility>
 
 #include "ExportText.h"
-#include "framework/FileErrorMessage.h"
 #include "framework/PathName.h"
 #include "framework/ReplacingFile.h"
 #include "model/CTarnwellDoc.h"
+#include "tools/DiagnosticName.h"
 #include "tools/MapLoading.h"
 
 namespace {
@@ -67,11 +67,10 @@ std::optional<std::string> OutputFolderFailure(const std::string& folder) {
     const std::string fullPath = FullPath(folder);
     struct stat st {};
     if (::stat(fullPath.c_str(), &st) != 0) {
-        return fw::FileErrorMessage(fw::FileException::FromErrno(errno, fullPath, true), fullPath);
+        return FileFailureText(fw::FileException::FromErrno(errno, fullPath, true), fullPath);
     }
     if (!S_ISDIR(st.st_mode)) {
-        return fw::FileErrorMessage(fw::FileException::FromErrno(ENOTDIR, fullPath, true),
-                                    fullPath);
+        return FileFailureText(fw::FileException::FromErrno(ENOTDIR, fullPath, true), fullPath);
     }
     return std::nullopt;
 }
@@ -210,5 +209,5 @@ std::string BatchExport::FailureText(const fw::FileException& failure,
     if (!m_force && failure.GetOsError() == EEXIST) {
         return LoadExportText(ExportText::alreadyExists, output);
     }
-    return fw::FileErrorMessage(failure, output);
+    return FileFailureText(failure, output);
 }

@@ -9,10 +9,10 @@
 #include "ThumbnailImage.h"
 #include "ThumbnailOptions.h"
 #include "ThumbnailText.h"
-#include "framework/FileErrorMessage.h"
 #include "framework/FileException.h"
 #include "framework/PathName.h"
 #include "framework/ReplacingFile.h"
+#include "tools/DiagnosticName.h"
 #include "tools/MapLoading.h"
 #include "tools/ToolConsole.h"
 
@@ -30,7 +30,7 @@ std::string WriteThumbnail(const CellMap& cells, int size, const std::string& ou
         file.Close();
         return {};
     } catch (const fw::FileException& failure) {
-        return fw::FileErrorMessage(failure, outputPath);
+        return FileFailureText(failure, outputPath);
     } catch (const std::exception& failure) {
         return LoadThumbnailText(ThumbnailText::imageFailure, outputPath) + " (" + failure.what() +
                ")";

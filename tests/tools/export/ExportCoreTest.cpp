@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "model/CTarnwellDoc.h"
+#include "support/ChildProcess.h"
 #include "support/MapBytes.h"
 #include "support/TempDir.h"
+#include "tools/DiagnosticName.h"
 #include "tools/MapLoading.h"
 #include "tools/export/BatchExport.h"
 #include "tools/export/ExportCommand.h"
@@ -68,6 +70,39 @@ struct ParseCase {
     std::vector<std::string> inputs;
     std::string error;
 };
+
+// A name in a message stays as it is unless it holds a control character or a byte that is
+// no UTF-8; then it is quoted as the shell quotes it, and the shell reads it back exactly.
+TEST(DiagnosticName, ShowsNamesWithControlsAsTheShellQuotesThem) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"/maps/迷路 1.twl", "/maps/迷路 1.twl"},
+        {"it's a \\ [*] \"name\"", "it's a \\ [*] \"name\""},
+        {"\xc2\xa0no-break space", "\xc2\xa0no-break space"},
+        {"evil\ntarnwell-export: ok\nx.twl", "$'evil\\ntarnwell-export: ok\\nx.twl'"},
+        {"\x1b[2Jred\r", "$'\\E[2Jred\\r'"},
+        {"a'b\\c\td", "$'a\\'b\\\\c\\td'"},
+        {"\x01"
+         "ab",
+         "$'\\x01ab'"},
+        {"\x7f", "$'\\x7f'"},
+        {"\xff.twl", "$'\\xff.twl'"},
+        {"caf\xe9 迷路", "$'caf\\xe9 迷路'"},
+        {"\xc2\x9b"
+         "2J",
+         "$'\\xc2\\x9b2J'"},
+        {"\xed\xa0\x80", "$'\\xed\\xa0\\x80'"},
+        {"\xe8\xbf", "$'\\xe8\\xbf'"},
+    };
+    for (const auto& [name, shown] : cases) {
+        EXPECT_EQ(DiagnosticName(name), shown) << shown;
+        if (shown == name) {
+            continue;
+        }
+        const ChildProcess shell =
+            ChildProcess::Run({"/bin/bash", "-c", "printf %s " + shown}, {"LC_ALL=C"});
+        EXPECT_EQ(shell.output, name) << shown;
+    }
+}
 
 TEST(ExportOptions, ParsesOptionsAndFileNames) {
     const std::optional<std::string> none;

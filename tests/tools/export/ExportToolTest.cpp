@@ -131,6 +131,34 @@ TEST(ExportTool, ExportsTheGoodInputsOfAMixedFolderAndNamesEachBadOne) {
     }
 }
 
+// Names with line ends, terminal controls and bytes that are no UTF-8: each failure is one
+// line, the names quoted as the shell quotes them, so that none can pose as a line of the
+// tool's own or send controls to the terminal.
+TEST(ExportTool, EachFailureIsOneLineWhateverTheNames) {
+    const TempDir dir;
+    const std::string at = dir.Path().string() + "/";
+    const std::string forged = "evil\ntarnwell-export: x.xml exported\nx.twl";
+    WriteBytes(dir.File("short\x1b[2J.twl"), MapBytes({}, 899));
+    WriteBytes(dir.File("tab\tname.twl"), MapBytes({31}));
+    WriteText(dir.File("tab\tname.xml"), "earlier");
+    const ChildProcess run =
+        Export({forged, "short\x1b[2J.twl", "tab\tname.twl", "\xff\xc2\x9b.twl"}, dir.Path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output,
+              Line("$'" + at +
+                   "evil\\ntarnwell-export: x.xml exported\\nx.twl' が見つかりませんでした。") +
+                  Line("$'" + at + "short\\E[2J.twl': 予期しないファイル形式です。") +
+                  Line("$'" + at +
+                       "tab\\tname.xml' は既にあります。置き換えるには -f を付けてください。") +
+                  Line("$'" + at + "\\xff\\xc2\\x9b.twl' が見つかりませんでした。"));
+    EXPECT_EQ(ReadText(dir.File("tab\tname.xml")), "earlier");
+
+    const ChildProcess usage = Export({"--\x1b]0;title\a"}, dir.Path());
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_EQ(usage.output, Line("不明なオプションです: $'--\\E]0;title\\a'") +
+                                "使い方は tarnwell-export --help で表示されます。\n");
+}
+
 TEST(ExportTool, ReplacesAnExistingOutputOnlyWithForce) {
     const TempDir dir;
     WriteBytes(dir.File("m.twl"), MapBytes({31}));

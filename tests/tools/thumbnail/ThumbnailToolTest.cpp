@@ -245,6 +245,25 @@ TEST(ThumbnailTool, AFailureNamesTheFileAndLeavesTheOutputAsItWas) {
     }
 }
 
+// A name that holds a line end or a terminal control shows quoted as the shell quotes it:
+// the failure stays one line.
+TEST(ThumbnailTool, AFailureStaysOneLineWhateverTheNames) {
+    const TempDir dir;
+    const std::string at = dir.Path().string() + "/";
+    WriteBytes(dir.File("map.twl"), MapBytes({}));
+    const ChildProcess missing =
+        Thumbnail({"-s", "128", "gone\ntarnwell-thumbnail: ok.twl", "out.png"}, dir.Path());
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.output,
+              Line("$'" + at + "gone\\ntarnwell-thumbnail: ok.twl' が見つかりませんでした。"));
+    const ChildProcess output =
+        Thumbnail({"-s", "128", "map.twl", "no\x1b[8m folder/out.png"}, dir.Path());
+    EXPECT_EQ(output.status, 1);
+    EXPECT_EQ(output.output,
+              Line("$'" + at + "no\\E[8m folder/out.png' には無効なパスが含まれています。"));
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"map.twl"});
+}
+
 TEST(ThumbnailTool, UsageErrorsExitWith2AndWriteNothing) {
     const std::string hint = "使い方は tarnwell-thumbnail --help で表示されます。\n";
     const std::string badSize = " は 1 から 4096 までの整数で指定してください。";
