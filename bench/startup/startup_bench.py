@@ -1,7 +1,12 @@
 #!/usr/bin/env python3
-"""Start-up cost of the editor against a minimal Qt main window, under Xvfb and openbox.
+"""Start-up cost of the editor against plain Qt programs, under Xvfb and openbox.
 
-    startup_bench.py --editor <tarnwell> --minimal <tarnwell_minimal_window> [--runs 7]
+    startup_bench.py --editor <tarnwell> --same-picture <tarnwell_same_picture_window>
+                     --minimal <tarnwell_minimal_window> [--runs 7]
+
+The same-picture program shows what the editor's first window shows and does nothing else:
+the floor that the editor is compared with. The minimal window (a bare main window with a
+black area) shows what the menu, bars and pictures cost Qt itself.
 
 For each start it measures, from the moment just before exec:
 
@@ -9,12 +14,15 @@ For each start it measures, from the moment just before exec:
   window's frame once the program has mapped its window;
 - painted: the last change of the screen before it stays still for --settle seconds, which
   is the program's first complete picture of its window (later changes would be repaints);
-- peak memory: the program's peak resident set (VmHWM) once its window is painted.
+- peak memory at the paint: the program's peak resident set (VmHWM) read at that last
+  change, which is the peak up to its first complete picture;
+- settled peak memory: VmHWM once the screen has stayed still, which adds what the program
+  did in the --settle seconds after its picture (work deferred until after the paint).
 
 The screen is Xvfb's screen file, compared with its previous state every few milliseconds,
-so the times are found to within one poll (printed below). The runs alternate between the
-two programs after one unmeasured warm-up start of each (file cache, first-run files), and
-the medians are compared as editor / minimal.
+so the times are found to within one poll (printed below). The runs go round the three
+programs in turn after one unmeasured warm-up start of each (file cache, first-run files),
+and the medians are compared as editor / same picture.
 """
 
 import argparse
@@ -31,8 +39,9 @@ from xsession import SessionError, XSession, end_on_sigterm, wait_until  # noqa:
 
 
 class Start:
-    def __init__(self, mapped, painted, peak_kib, poll):
-        self.mapped, self.painted, self.peak_kib, self.poll = mapped, painted, peak_kib, poll
+    def __init__(self, mapped, painted, painted_kib, settled_kib, poll):
+        self.mapped, self.painted, self.poll = mapped, painted, poll
+        self.painted_kib, self.settled_kib = painted_kib, settled_kib
 
 
 def read_screen(fd, size):
@@ -57,7 +66,7 @@ def measure(session, argv, settle, timeout):
         polls = 0
         started = time.monotonic()
         proc = session.start(argv, log="bench.program.log")
-        previous, first, last = before, None, None
+        previous, first, last, painted_kib = before, None, None, None
         while True:
             now_screen = read_screen(fd, size)
             now = time.monotonic()
@@ -65,6 +74,7 @@ def measure(session, argv, settle, timeout):
             if now_screen != previous:
                 previous, last = now_screen, now
                 first = first or now
+                painted_kib = peak_resident_kib(proc.pid)
             if last is not None and now - last >= settle and now_screen != before:
                 break
             if proc.poll() is not None:
@@ -72,12 +82,12 @@ def measure(session, argv, settle, timeout):
                                    + session.log("bench.program.log"))
             if now - started > timeout:
                 raise SessionError(f"{argv[0]} showed no settled window within {timeout} s")
-        peak = peak_resident_kib(proc.pid)
+        settled_kib = peak_resident_kib(proc.pid)
         session.stop(proc)
         # The next start must begin on the empty screen again.
         wait_until("the screen to be empty again", lambda: read_screen(fd, size) == before, 10)
         poll = (now - started) / polls
-        return Start(first - started, last - started, peak, poll)
+        return Start(first - started, last - started, painted_kib, settled_kib, poll)
     finally:
         os.close(fd)
 
@@ -86,6 +96,8 @@ def main():
     end_on_sigterm()
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--editor", required=True, help="the editor's executable")
+    parser.add_argument("--same-picture", required=True,
+                        help="the executable of the plain program with the editor's picture")
     parser.add_argument("--minimal", required=True, help="the minimal window's executable")
     parser.add_argument("--runs", type=int, default=7, help="measured starts of each program")
     parser.add_argument("--settle", type=float, default=1.0,
@@ -94,8 +106,10 @@ def main():
     args = parser.parse_args()
 
     programs = {"editor": [os.path.abspath(args.editor)],
+                "same": [os.path.abspath(args.same_picture)],
                 "minimal": [os.path.abspath(args.minimal)]}
     results = {name: [] for name in programs}
+    load_before = os.getloadavg()[0]
     with XSession() as session:
         for name, argv in programs.items():
             measure(session, argv, args.settle, args.timeout)
@@ -104,20 +118,23 @@ def main():
                 results[name].append(measure(session, argv, args.settle, args.timeout))
 
     print(f"{args.runs} starts each, medians (each start: one screen poll every "
-          f"{1000 * statistics.median(s.poll for r in results.values() for s in r):.1f} ms)")
-    print(f"{'':10}{'mapped ms':>12}{'painted ms':>12}{'peak RSS MiB':>14}")
+          f"{1000 * statistics.median(s.poll for r in results.values() for s in r):.1f} ms; "
+          f"load average {load_before:.1f} before, {os.getloadavg()[0]:.1f} after)")
+    print(f"{'':10}{'mapped ms':>12}{'painted ms':>12}{'peak MiB':>10}{'settled MiB':>13}")
     medians = {}
     for name, starts in results.items():
         medians[name] = (statistics.median(s.mapped for s in starts) * 1000,
                          statistics.median(s.painted for s in starts) * 1000,
-                         statistics.median(s.peak_kib for s in starts) / 1024)
+                         statistics.median(s.painted_kib for s in starts) / 1024,
+                         statistics.median(s.settled_kib for s in starts) / 1024)
         print(f"{name:10}{medians[name][0]:12.1f}{medians[name][1]:12.1f}"
-              f"{medians[name][2]:14.1f}")
+              f"{medians[name][2]:10.1f}{medians[name][3]:13.1f}")
         print(f"{'':10}  painted, each start: "
               + " ".join(f"{s.painted * 1000:.0f}" for s in starts))
-    editor, minimal = medians["editor"], medians["minimal"]
-    print(f"editor / minimal: start-up (painted) {editor[1] / minimal[1]:.2f}, "
-          f"peak memory {editor[2] / minimal[2]:.2f}")
+    for over, under in (("editor", "same"), ("same", "minimal")):
+        a, b = medians[over], medians[under]
+        print(f"{over} / {under}: start-up (painted) {a[1] / b[1]:.2f}, peak memory at the "
+              f"paint {a[2] / b[2]:.2f}, settled {a[3] / b[3]:.2f}")
     return 0
 
 
