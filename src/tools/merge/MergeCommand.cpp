@@ -78,7 +78,7 @@ int RunInstall(const std::string& ownPath, const ToolConsole& console, std::ostr
         console.Failure(LoadMergeText(MergeText::exportMissing, exportPath));
         return ToolConsole::kFailed;
     }
-    std::string written;
+    std::string written = LoadMergeText(MergeText::installed);
     for (const GitSetting& setting : GitSettings(ownPath, exportPath)) {
         const int status = WriteGitSetting(setting);
         if (status != 0) {
@@ -88,7 +88,7 @@ int RunInstall(const std::string& ownPath, const ToolConsole& console, std::ostr
         }
         written += "    " + setting.key + " = " + setting.value + "\n";
     }
-    out << LoadMergeText(MergeText::installed, written) << std::flush;
+    out << written << LoadMergeText(MergeText::attributesHint) << std::flush;
     return ToolConsole::kSucceeded;
 }
 

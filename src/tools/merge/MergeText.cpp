@@ -52,9 +52,8 @@ constexpr std::array kTexts{
               "ください。"},
     TextEntry{MergeText::gitNotRun, "git を実行できませんでした。"},
     TextEntry{MergeText::gitFailed, "git が設定 %1 を書き込めませんでした。"},
-    TextEntry{MergeText::installed,
-              "このリポジトリの設定に書き込みました:\n"
-              "%1"
+    TextEntry{MergeText::installed, "このリポジトリの設定に書き込みました:\n"},
+    TextEntry{MergeText::attributesHint,
               "\n"
               ".twl ファイルに使うには、リポジトリの .gitattributes に次の行を加えて"
               "コミットしてください:\n"

@@ -16,8 +16,9 @@ enum class MergeText {
     noOwnPath,
     exportMissing,  // %1: the full path where tarnwell-export was looked for
     gitNotRun,
-    gitFailed,  // %1: the setting git did not write
-    installed,  // %1: the settings written, one "key = value" line each
+    gitFailed,       // %1: the setting git did not write
+    installed,       // the line before the settings written
+    attributesHint,  // the lines after them: the attributes line to commit
 };
 
 // The text of `id` with every "%1" replaced by `argument`.

@@ -127,6 +127,22 @@ TEST(Git, TheInstallWritesTheSettingsThatNameBothTools) {
     const GitRepository repo;
     EXPECT_EQ(repo.Install().status, 0) << repo.Install().output;
     const std::string folder = fs::path(TARNWELL_MERGE_PROGRAM).parent_path().string();
+    // What it wrote, then the attributes line for the user to commit.
+    EXPECT_EQ(
+        repo.Install().output,
+        "このリポジトリの設定に書き込みました:\n"
+        "    diff.tarnwell.textconv = '" +
+            folder +
+            "/tarnwell-export' --text --\n"
+            "    merge.tarnwell.name = Tarnwell のマップをセルごとにマージする\n"
+            "    merge.tarnwell.driver = '" +
+            folder +
+            "/tarnwell-merge' -- %O %A %B\n"
+            "\n"
+            ".twl ファイルに使うには、リポジトリの .gitattributes に次の行を加えてコミットして"
+            "ください:\n"
+            "\n"
+            "    *.twl diff=tarnwell merge=tarnwell\n");
     EXPECT_EQ(repo.Git({"config", "--local", "diff.tarnwell.textconv"}),
               "'" + folder + "/tarnwell-export' --text --\n");
     EXPECT_EQ(repo.Git({"config", "--local", "merge.tarnwell.driver"}),
