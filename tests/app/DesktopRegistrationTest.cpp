@@ -234,6 +234,21 @@ class DesktopRegistrationTest : public ::testing::Test {
                 "QT_QPA_PLATFORM=offscreen"};
     }
 
+    // What file managers take the file for: GIO's content type, as `gio info` shows it; or
+    // all that gio said when it shows none.
+    std::string ContentType(const std::string& path) const {
+        const std::string key = "standard::content-type: ";
+        const std::string output =
+            ChildProcess::Run({"gio", "info", "-a", "standard::content-type", path}, Desktop())
+                .output;
+        const std::size_t at = output.find(key);
+        if (at == std::string::npos) {
+            return output;
+        }
+        const std::size_t from = at + key.size();
+        return output.substr(from, output.find('\n', from) - from);
+    }
+
     testsupport::TempDir m_dir;
     DesktopRegistration::Settings m_settings;
 };
@@ -287,9 +302,11 @@ TEST_F(DesktopRegistrationTest, WritesWhatTheDesktopReads) {
                   "MimeType=application/x-tarnwell-map;\n");
     EXPECT_EQ(ReadText((templates / kTemplate).string()), AsText(testsupport::MapBytes({})));
 
-    // A file with content: the desktop takes every empty file for text.
+    // A file with content: the desktop takes every empty file for text. File managers ask
+    // GIO; xdg-mime, outside a known desktop, asks File::MimeInfo's mimetype tool.
     const std::string map = m_dir.File("x.twl");
     testsupport::WriteBytes(map, testsupport::MapBytes({31}));
+    EXPECT_EQ(ContentType(map), kMimeType);
     EXPECT_EQ(ChildProcess::Run({"xdg-mime", "query", "filetype", map}, Desktop()).output,
               std::string(kMimeType) + "\n");
     EXPECT_EQ(ChildProcess::Run({"xdg-mime", "query", "default", kMimeType}, Desktop()).output,

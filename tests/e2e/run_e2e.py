@@ -604,6 +604,13 @@ def recent_files_menu(editor):
     editor.expect_caption("Tarnwell - 南 2.twl")
 
 
+def content_type(session, path):
+    """GIO's content type of a file, as `gio info` shows it; else all that gio said."""
+    output = session.tool("gio", "info", "-a", "standard::content-type", path, check=False)
+    found = re.search(r"^\s*standard::content-type: (.*)$", output, re.MULTILINE)
+    return found.group(1) if found else output.strip()
+
+
 @case
 def desktop_registration(editor):
     """After a start the desktop knows the program: a valid desktop entry, and map files
@@ -622,14 +629,17 @@ def desktop_registration(editor):
     sample = os.path.join(editor.cwd, "x.twl")
     with open(sample, "wb") as f:
         f.write(map_bytes({(1, 1)}))
-    found = []
-    try:
-        wait_until("the map type to be known",
-                   lambda: found.append(session.tool("xdg-mime", "query", "filetype", sample,
-                                                     check=False).strip()) or
-                   found[-1] == MAP_TYPE, 15, 0.2)
-    except SessionError:
-        raise Failure(f"xdg-mime query filetype x.twl gives {found[-1]!r}, expected {MAP_TYPE}")
+    # File managers ask GIO; xdg-mime, outside a known desktop, asks File::MimeInfo.
+    askers = {"gio's content type": lambda: content_type(session, sample),
+              "xdg-mime query filetype": lambda: session.tool(
+                  "xdg-mime", "query", "filetype", sample, check=False).strip()}
+    for asker, ask in askers.items():
+        found = []
+        try:
+            wait_until(f"{asker} to know the map type",
+                       lambda: found.append(ask()) or found[-1] == MAP_TYPE, 15, 0.2)
+        except SessionError:
+            raise Failure(f"{asker} of x.twl is {found[-1]!r}, expected {MAP_TYPE}")
     default = session.tool("xdg-mime", "query", "default", MAP_TYPE, check=False).strip()
     expect(default == APP_ID + ".desktop", f"the default program of {MAP_TYPE} is {default!r}")
 

@@ -17,6 +17,7 @@
 #include "framework/RecentFileList.h"
 #include "framework/StandardIds.h"
 #include "model/CTarnwellDoc.h"
+#include "support/Concat.h"
 #include "support/MapBytes.h"
 #include "support/TempDir.h"
 
@@ -82,7 +83,7 @@ const ShownItem kPlaceholder{ID_FILE_MRU_FILE1, "最近使ったファイル", "
 
 ShownItem Entry(int number, const std::string& name, const std::string& path) {
     return {ID_FILE_MRU_FILE1 + static_cast<fw::CommandId>(number) - 1,
-            "&" + std::to_string(number) + " " + name, path, "指定のファイルを開く", true};
+            Concat("&", std::to_string(number), " ", name), path, "指定のファイルを開く", true};
 }
 
 // Map files in a folder that is the program's current folder for the test, so that the

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "support/Concat.h"
 #include "view/ViewGeometry.h"
 
 namespace {
@@ -26,7 +27,7 @@ std::string FirstDifference(const CellMap& cells, const PixelImage& image) {
     for (int y = 0; y < image.GetHeight(); ++y) {
         for (int x = 0; x < image.GetWidth(); ++x) {
             if (image.At(x, y) != Expected(cells, x, y)) {
-                return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+                return Concat("(", std::to_string(x), ", ", std::to_string(y), ")");
             }
         }
     }

@@ -11,6 +11,7 @@
 
 #include "model/CTarnwellDoc.h"
 #include "support/ChildProcess.h"
+#include "support/Concat.h"
 #include "support/MapBytes.h"
 #include "support/TempDir.h"
 #include "tools/DiagnosticName.h"
@@ -325,7 +326,7 @@ TEST(ExportCommand, ReportsTheFailuresOfEveryChunkInInputOrder) {
     std::string expected;
     std::vector<std::string> written;
     for (std::size_t n = 0; n < kChunk + 3; ++n) {
-        const std::string name = "m" + std::to_string(n);
+        const std::string name = Concat("m", std::to_string(n));
         args.push_back(dir.File(name + ".twl"));
         if (bad.contains(n)) {
             WriteBytes(args.back(), MapBytes({}, 899));
@@ -378,7 +379,7 @@ TEST(ExportCommand, InputsSharingAnOutputWriteItOnceInTheirOrder) {
             args.push_back(dir.File("a/m" + std::to_string(n) + ".twl"));
             WriteBytes(args.back(), MapBytes({n}));
         }
-        const std::string name = "m" + std::to_string(c.first);
+        const std::string name = Concat("m", std::to_string(c.first));
         args[args.size() - (kChunk + 2) + c.second] =
             dir.File((c.throughLink ? "link/" : "b/") + name + ".twl");
         WriteBytes(dir.File("b/" + name + ".twl"), MapBytes({899}));

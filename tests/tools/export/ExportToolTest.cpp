@@ -13,6 +13,7 @@
 
 #include "model/CTarnwellDoc.h"
 #include "support/ChildProcess.h"
+#include "support/Concat.h"
 #include "support/HangGuard.h"
 #include "support/MapBytes.h"
 #include "support/TempDir.h"
@@ -415,7 +416,7 @@ TEST(ExportTool, AStopSignalTakesEffectBetweenChunksAndLeavesNoTemporaryFile) {
     const TempDir dir;
     std::vector<std::string> names;
     for (std::size_t n = 0; n < kInputs; ++n) {
-        names.push_back("m" + std::to_string(n) + ".twl");
+        names.push_back(Concat("m", std::to_string(n), ".twl"));
         WriteBytes(dir.File(names.back()), MapBytes({n % MAP_CELLS}));
     }
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
