@@ -12,6 +12,7 @@
 #include "FileDescriptor.h"
 #include "FileException.h"
 #include "PathName.h"
+#include "UnkillableRenames.h"
 
 namespace fw {
 
@@ -73,6 +74,11 @@ int ReserveSpace(int fd, const std::vector<unsigned char>& content) {
         // The tail stays; the old bytes before it are whole all the same.
     }
     return error;
+}
+
+// The entry of an open descriptor in the process's descriptor folder.
+std::string DescriptorPath(int fd) {
+    return "/proc/self/fd/" + std::to_string(fd);
 }
 
 }  // namespace
@@ -269,14 +275,42 @@ void ReplacingFile::SyncContent() {
 }
 
 void ReplacingFile::Commit(FolderSync sync) {
+    ReplacingFile* const self = this;
+    if (auto failure = CommitAll(std::span(&self, 1)).front()) {
+        throw *failure;
+    }
+    // The new name reaches the disk with its folder.
+    if (sync == FolderSync::now && !IsWritingDirectly()) {
+        SyncFolder(GetFolder());
+    }
+}
+
+std::vector<std::optional<FileException>> ReplacingFile::CommitAll(
+    std::span<ReplacingFile* const> files) {
+    std::vector<std::optional<FileException>> results(files.size());
+    std::vector<std::size_t> replacing;
+    for (std::size_t n = 0; n < files.size(); ++n) {
+        try {
+            if (files[n]->BeginCommit()) {
+                replacing.push_back(n);
+            } else {
+                files[n]->EndCommit();
+            }
+        } catch (const FileException& failure) {
+            results[n] = failure;
+        }
+    }
+    ReplaceByUnnamedFiles(files, replacing, results);
+    return results;
+}
+
+bool ReplacingFile::BeginCommit() {
     if (!m_contentSynced) {
         SyncContent();
     }
     // A target written directly holds its own lock; a temporary file holds none.
     ::flock(m_fd, LOCK_UN);
-    if (m_unnamed) {
-        NameUnnamedFile();
-    } else {
+    if (!m_unnamed) {
         // close() reports late write errors of some file systems; the descriptor is gone
         // either way.
         if (::close(std::exchange(m_fd, -1)) != 0) {
@@ -285,10 +319,35 @@ void ReplacingFile::Commit(FolderSync sync) {
         if (!m_tempPath.empty()) {
             MoveTemporaryToTarget();
         }
+        return false;
     }
-    // The new name reaches the disk with its folder.
-    if (sync == FolderSync::now && !IsWritingDirectly()) {
-        SyncFolder(GetFolder());
+    // The late write errors that closing reports come from closing any descriptor of the
+    // file: a copy's close answers for it while the file can still vanish unnamed.
+    if (const int copy = ::dup(m_fd); copy >= 0 && ::close(copy) != 0) {
+        Fail(errno);
+    }
+    const bool mayReplace = m_existing == Existing::replace;
+    // A target that was not there when the file was opened needs no replacing: the file
+    // takes its name at once, and never replaces one that appeared meanwhile unless the
+    // mode allows it.
+    if (!mayReplace || m_lockFd < 0) {
+        const std::string self = DescriptorPath(m_fd);
+        const int error = LinkDescriptor(m_fd, self.c_str(), m_target.c_str());
+        if (error == 0) {
+            return false;
+        }
+        if (error != EEXIST || !mayReplace) {
+            Fail(error);
+        }
+    }
+    return true;
+}
+
+void ReplacingFile::EndCommit() noexcept {
+    // Named now, the file keeps its content without the descriptor, whose late errors were
+    // reported already.
+    if (m_fd >= 0) {
+        ::close(std::exchange(m_fd, -1));
     }
     m_committed = true;
     UnlockAndClose(std::exchange(m_lockFd, -1));
@@ -307,6 +366,41 @@ void ReplacingFile::WriteDirectly() {
     }
     if (::ftruncate(m_fd, static_cast<off_t>(m_direct.size())) != 0) {
         Fail(errno);
+    }
+}
+
+void ReplacingFile::ReplaceByUnnamedFiles(std::span<ReplacingFile* const> files,
+                                          std::vector<std::size_t> replacing,
+                                          std::vector<std::optional<FileException>>& results) {
+    // Replacing takes a rename, and a rename takes a name: each file holds one only for the
+    // instant between its link and its rename, which a kill of the program cannot split.
+    std::random_device source;
+    for (int attempt = 0; attempt < kTemporaryNameAttempts && !replacing.empty(); ++attempt) {
+        std::vector<UnkillableRename> steps;
+        steps.reserve(replacing.size());
+        for (const std::size_t n : replacing) {
+            const ReplacingFile& file = *files[n];
+            steps.push_back(UnkillableRename{file.m_fd, DescriptorPath(file.m_fd),
+                                             TemporaryName(FolderOf(file.m_target), source),
+                                             file.m_target});
+        }
+        RunUnkillableRenames(steps);
+        std::vector<std::size_t> nameTaken;  // by another file: tried again under a new one
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            ReplacingFile& file = *files[replacing[i]];
+            if (steps[i].linkError == EEXIST) {
+                nameTaken.push_back(replacing[i]);
+            } else if (const int error =
+                           steps[i].linkError ? steps[i].linkError : steps[i].renameError) {
+                results[replacing[i]] = FileException::FromErrno(error, file.m_path, false);
+            } else {
+                file.EndCommit();
+            }
+        }
+        replacing = std::move(nameTaken);
+    }
+    for (const std::size_t n : replacing) {
+        results[n] = FileException::FromErrno(EEXIST, files[n]->m_path, false);
     }
 }
 
@@ -342,69 +436,6 @@ void ReplacingFile::MoveTemporaryToTarget() {
     }
     // The content is in place; a temporary name left behind would only be clutter.
     ::unlink(m_tempPath.c_str());
-}
-
-void ReplacingFile::NameUnnamedFile() {
-    // The late write errors that closing reports come from closing any descriptor of the
-    // file: a copy's close answers for it while the file can still vanish unnamed.
-    if (const int copy = ::dup(m_fd); copy >= 0 && ::close(copy) != 0) {
-        Fail(errno);
-    }
-    const bool mayReplace = m_existing == Existing::replace;
-    // A target that was not there when the file was opened needs no replacing: the file
-    // takes its name at once, and never replaces one that appeared meanwhile unless the
-    // mode allows it.
-    if (!mayReplace || m_lockFd < 0) {
-        const int error = LinkUnnamed(m_target);
-        if (error == 0) {
-            CloseNamed();
-            return;
-        }
-        if (error != EEXIST || !mayReplace) {
-            Fail(error);
-        }
-    }
-    // Replacing takes a rename, and a rename takes a name: the file holds one only for the
-    // instant between the link and the rename.
-    std::random_device source;
-    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-        const std::string name = TemporaryName(FolderOf(m_target), source);
-        if (const int error = LinkUnnamed(name); error == EEXIST) {
-            continue;
-        } else if (error != 0) {
-            Fail(error);
-        }
-        if (::rename(name.c_str(), m_target.c_str()) != 0) {
-            const int error = errno;
-            ::unlink(name.c_str());
-            Fail(error);
-        }
-        CloseNamed();
-        return;
-    }
-    Fail(EEXIST);
-}
-
-int ReplacingFile::LinkUnnamed(const std::string& path) const {
-    if (::linkat(m_fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) {
-        return 0;
-    }
-    if (errno != ENOENT && errno != EPERM) {
-        return errno;
-    }
-    // Kernels that keep linking by descriptor to privileged callers still link through the
-    // process's own descriptor folder.
-    const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-        return 0;
-    }
-    return errno;
-}
-
-void ReplacingFile::CloseNamed() noexcept {
-    // Named now, the file keeps its content without the descriptor, whose late errors the
-    // copy's close reported already.
-    ::close(std::exchange(m_fd, -1));
 }
 
 void ReplacingFile::Abort() noexcept {

@@ -3,10 +3,13 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "File.h"
+#include "FileException.h"
 
 namespace fw {
 
@@ -14,7 +17,8 @@ namespace fw {
 // the bytes go to a new temporary file in the target's folder, which takes the target's
 // place on Commit. The temporary file has no name (O_TMPFILE), so a crash at any moment
 // leaves nothing behind; on Commit it is linked in at the target's name, or, to replace an
-// existing target, linked under a temporary name and renamed over the target at once. Where
+// existing target, linked under a temporary name and renamed over the target at once, by a
+// helper that a kill of the program does not stop between the two. Where
 // the file system refuses unnamed files, the temporary file is a uniquely named one from
 // the start, renamed in the same way. Only where the folder admits no new file (no write
 // permission on it) is the target itself written, in place: then the whole content is
@@ -61,6 +65,12 @@ class ReplacingFile : public File {
     // a commit with nothing written since does not sync them again. Syncing many files
     // before renaming any costs less than syncing and renaming each in turn.
     void SyncContent();
+    // Commits `files` together, each as Commit with the folder sync deferred: one result per
+    // file, nothing once it is in place, else its failure, after which the caller aborts
+    // it. The replacing renames of unnamed files all go in one step, which costs less than
+    // one step each.
+    static std::vector<std::optional<FileException>> CommitAll(
+        std::span<ReplacingFile* const> files);
     void Close() override { Commit(); }
     // Closes without committing: a temporary file is deleted and the target keeps its
     // former content; a target written directly was not touched before its commit.
@@ -91,12 +101,15 @@ class ReplacingFile : public File {
     void CreateDirect();
     // Puts the temporary file in the target's place under the mode's rule.
     void MoveTemporaryToTarget();
-    // Gives the unnamed temporary file the target's place under the mode's rule.
-    void NameUnnamedFile();
-    // Links the unnamed file in at `path`, never replacing a file there: an errno value on
-    // failure, else 0.
-    int LinkUnnamed(const std::string& path) const;
-    void CloseNamed() noexcept;
+    // The steps of a commit up to the replacing rename of an unnamed file: true when only
+    // that remains, false when the file is in place.
+    bool BeginCommit();
+    void EndCommit() noexcept;
+    // Puts the unnamed files `files[replacing]` over their existing targets, all in one
+    // step that a kill of the program does not cut short, setting each failure's result.
+    static void ReplaceByUnnamedFiles(std::span<ReplacingFile* const> files,
+                                      std::vector<std::size_t> replacing,
+                                      std::vector<std::optional<FileException>>& results);
     // Writes the held content over the target once the space for it is claimed.
     void WriteDirectly();
 

@@ -25,6 +25,7 @@
 #include "framework/Document.h"
 #include "support/FakeUiServices.h"
 #include "support/HangGuard.h"
+#include "support/OrphanAdoption.h"
 #include "support/SyscallFilter.h"
 #include "support/TempDir.h"
 #include "support/TestApp.h"
@@ -364,6 +365,7 @@ int KillSavesAtRandom(MapDocument& doc, const std::string& target,
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     std::uniform_int_distribution<useconds_t> delay(0, 3000);
+    const testsupport::OrphanAdoption adoption;
     int littered = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         std::array<int, 2> started{};
@@ -392,6 +394,7 @@ int KillSavesAtRandom(MapDocument& doc, const std::string& target,
         ::kill(child, SIGKILL);
         int status = 0;
         EXPECT_EQ(::waitpid(child, &status, 0), child);
+        adoption.WaitForAll();
         if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) {
             ADD_FAILURE() << "kill " << kill << ": the saving child ended by itself, status "
                           << status;
@@ -408,9 +411,9 @@ int KillSavesAtRandom(MapDocument& doc, const std::string& target,
     return littered;
 }
 
-// The file is unnamed until it takes the target's place.
-TEST_F(FileFaultTest, AKilledSaveLeavesTheOldOrTheNewMap) {
-    EXPECT_GE(KillSavesAtRandom(*doc, dir.File("maze.twl"), nullptr), 0);
+// The file is unnamed until it takes the target's place, so a kill leaves nothing.
+TEST_F(FileFaultTest, AKilledSaveLeavesTheOldOrTheNewMapAndNoTemporaryFile) {
+    EXPECT_EQ(KillSavesAtRandom(*doc, dir.File("maze.twl"), nullptr), 0);
 }
 
 // Where unnamed files are refused, the named temporary file keeps the target whole.

@@ -422,6 +422,42 @@ TEST(ReplacingFile, TheTemporaryFileIsUnnamedWhereTheFileSystemAllows) {
     }
 }
 
+// The rename over an existing target fails (a filter makes every rename fail): the failure
+// names the target, which keeps its content, and the name the file held for the rename is
+// gone again.
+TEST(ReplacingFile, AFailedRenameOverTheTargetLeavesItAndNoTemporaryName) {
+    if (!testsupport::SyscallFilter::IsAvailable()) {
+        GTEST_SKIP() << "no system call filter on this architecture";
+    }
+    using Rule = testsupport::SyscallFilter::Rule;
+    const testsupport::SyscallFilter filter({
+#ifdef SYS_rename
+        Rule{SYS_rename, EIO},
+#endif
+        Rule{SYS_renameat, EIO},
+        Rule{SYS_renameat2, EIO},
+    });
+    const TempDir dir;
+    const std::string target = dir.File("maze.twl");
+    WriteText(target, "earlier");
+    const int status = testsupport::RunInChild(
+        [&] {
+            if (!filter.Install()) {
+                return 9;
+            }
+            try {
+                Replace(target, "new");
+            } catch (const FileException& e) {
+                return e.GetOsError() == EIO && e.GetFileName() == target ? 0 : 10;
+            }
+            return 11;
+        },
+        false);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadText(target), "earlier");
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"maze.twl"});
+}
+
 // Permission checks do not apply to root, so these run as an unprivileged user.
 TEST(ReplacingFile, PermissionsDecideBetweenRefusalAndDirectWriting) {
     const TempDir dir;

@@ -1,0 +1,79 @@
+#include "UnkillableRenames.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+namespace fw {
+
+namespace {
+
+// The child's own stack: it shares the program's memory, so it must not use the caller's.
+constexpr std::size_t kChildStackBytes = std::size_t{64} * 1024;
+
+int RunSteps(void* argument) {
+    for (UnkillableRename& step : *static_cast<std::span<UnkillableRename>*>(argument)) {
+        step.linkError = LinkDescriptor(step.fd, step.self.c_str(), step.temporary.c_str());
+        if (step.linkError != 0) {
+            continue;
+        }
+        if (::rename(step.temporary.c_str(), step.target.c_str()) != 0) {
+            step.renameError = errno;
+            ::unlink(step.temporary.c_str());
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int LinkDescriptor(int fd, const char* self, const char* path) noexcept {
+    if (::linkat(fd, "", AT_FDCWD, path, AT_EMPTY_PATH) == 0) {
+        return 0;
+    }
+    if (errno != ENOENT && errno != EPERM) {
+        return errno;
+    }
+    // Kernels that keep linking by descriptor to privileged callers still link through the
+    // process's own descriptor folder.
+    if (::linkat(AT_FDCWD, self, AT_FDCWD, path, AT_SYMLINK_FOLLOW) == 0) {
+        return 0;
+    }
+    return errno;
+}
+
+void RunUnkillableRenames(std::span<UnkillableRename> steps) noexcept {
+    void* stack = ::mmap(nullptr, kChildStackBytes, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    pid_t child = -1;
+    if (stack != MAP_FAILED) {
+        // The child starts with every signal held and keeps them held until it ends; it
+        // sends none at its end, so the program's own handling of children never sees it.
+        sigset_t all;
+        sigset_t previous;
+        ::sigfillset(&all);
+        ::pthread_sigmask(SIG_SETMASK, &all, &previous);
+        // The program is suspended until the child ends (CLONE_VFORK), but a kill of the
+        // program does not reach the child.
+        child = ::clone(RunSteps, static_cast<char*>(stack) + kChildStackBytes,
+                        CLONE_VM | CLONE_VFORK | CLONE_FILES, &steps);
+        ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    }
+    if (child > 0) {
+        int status = 0;
+        while (::waitpid(child, &status, __WCLONE) < 0 && errno == EINTR) {
+        }
+    } else {
+        RunSteps(&steps);
+    }
+    if (stack != MAP_FAILED) {
+        ::munmap(stack, kChildStackBytes);
+    }
+}
+
+}  // namespace fw
