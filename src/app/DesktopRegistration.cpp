@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <optional>
@@ -79,14 +80,16 @@ struct PlannedFile {
     std::string bytes;
     bool keepExisting = false;   // written only where there is no file yet
     const Tool* tool = nullptr;  // whose cache covers it
+    bool absent = false;         // must not be there: removed where it is
 };
 
 // What the rows of the registration need to know before they are planned. The files go
 // under the settings' data home; without one their paths are relative.
 struct Context {
     const DesktopRegistration::Settings& settings;
-    bool extensionFree;  // no other type claims "*.twl"
-    fs::path templates;  // empty when there is no templates folder to use
+    bool extensionFree;         // no other type claims "*.twl"
+    fs::path templates;         // empty when there is no templates folder to use
+    bool installation = false;  // the system-wide files, not the user's
 };
 
 // The whole content of a regular file; false when there is none to read. A FIFO or device
@@ -392,11 +395,52 @@ void PlanDesktopEntry(const Context& context, std::vector<PlannedFile>& files) {
     files.push_back({path, std::move(entry), false, kDesktopCache});
 }
 
+// Whether `path` is `folder` or lies in it, once every link in either is followed.
+bool LiesIn(const fs::path& path, const fs::path& folder) {
+    std::error_code ec;
+    const fs::path real = fs::canonical(path, ec);
+    const fs::path root = ec ? fs::path() : fs::canonical(folder, ec);
+    if (ec) {
+        return false;
+    }
+    return std::mismatch(root.begin(), root.end(), real.begin(), real.end()).first == root.end();
+}
+
+// GNOME's thumbnail factory runs each thumbnailer in a sandbox that shows it the system's
+// /usr and nothing else: a thumbnailer elsewhere (a build tree, ~/.local, /opt) cannot be
+// found there, and every file it was asked for is recorded as failed.
+bool RunsInSandbox(const DesktopRegistration::Settings& settings) {
+    const std::string& thumbnailer = settings.thumbnailerPath;
+    const QString found = IsPlainName(thumbnailer)
+                              ? QStandardPaths::findExecutable(QString::fromStdString(thumbnailer))
+                              : QFile::decodeName(QByteArray::fromStdString(thumbnailer));
+    return !found.isEmpty() &&
+           LiesIn(QFile::encodeName(found).toStdString(), settings.sandboxVisible);
+}
+
+// An installed package's entry in one of the system's data folders serves every user.
+bool InstalledSystemWide(const DesktopRegistration::Settings& settings, const fs::path& name) {
+    std::error_code ec;
+    return std::any_of(settings.dataDirs.begin(), settings.dataDirs.end(),
+                       [&](const fs::path& folder) {
+                           return fs::is_regular_file(folder / "thumbnailers" / name, ec);
+                       });
+}
+
 // The factories find no thumbnailer on their own, and they read the entry again when it
-// changes: no cache to rebuild.
+// changes: no cache to rebuild. The user's entry is written only where it is needed and a
+// sandboxed factory can run it; otherwise an entry left from an earlier start is removed.
 void PlanThumbnailer(const Context& context, std::vector<PlannedFile>& files) {
     const std::string& thumbnailer = context.settings.thumbnailerPath;
+    const std::string name = std::string(kApplicationId) + ".thumbnailer";
+    const fs::path path = context.settings.dataHome / "thumbnailers" / name;
     const std::optional<std::string> program = CommandWord(thumbnailer, &ShellQuoted);
+    if (!context.installation &&
+        (!program || !IsStartable(thumbnailer) || !RunsInSandbox(context.settings) ||
+         InstalledSystemWide(context.settings, name))) {
+        files.push_back({path, {}, false, nullptr, true});
+        return;
+    }
     if (!program || !IsStartable(thumbnailer)) {
         return;
     }
@@ -406,8 +450,6 @@ void PlanThumbnailer(const Context& context, std::vector<PlannedFile>& files) {
         {"MimeType", MimeTypeList()},
     }};
     std::string entry = KeyFile("Thumbnailer Entry", keys);
-    const fs::path path =
-        context.settings.dataHome / "thumbnailers" / (std::string(kApplicationId) + ".thumbnailer");
     files.push_back({path, std::move(entry)});
 }
 
@@ -502,8 +544,12 @@ bool CreateNewFile(const fs::path& path, const std::string& bytes) {
     return written;
 }
 
-// Stores one file where its content differs; true when it was written.
+// Stores one file where its content differs, or removes it where it must be absent; true
+// when it was written or removed.
 bool Store(const PlannedFile& file) {
+    if (file.absent) {
+        return ::unlink(file.path.c_str()) == 0;
+    }
     struct stat st {};
     if (file.keepExisting ? ::lstat(file.path.c_str(), &st) == 0
                           : HasContent(file.path, file.bytes)) {
@@ -624,14 +670,16 @@ std::vector<DesktopRegistration::InstalledFile> DesktopRegistration::InstalledFi
     settings.programPath = kProgramName;
     settings.thumbnailerPath = kThumbnailerName;
     settings.windowClass = kProgramName;
-    const Context context{settings, true, {}};
+    const Context context{settings, true, {}, true};
     std::vector<PlannedFile> planned;
     for (const Planner plan : kPlanners) {
         plan(context, planned);
     }
     std::vector<InstalledFile> files;
     for (PlannedFile& file : planned) {
-        files.emplace_back(std::move(file.path), std::move(file.bytes));
+        if (!file.absent) {
+            files.emplace_back(std::move(file.path), std::move(file.bytes));
+        }
     }
     return files;
 }
@@ -700,7 +748,7 @@ DesktopRegistration::Result DesktopRegistration::Run() const noexcept {
                 // A file that cannot be written stays as it was.
             }
             if (written[i]) {
-                result.written.push_back(files[i].path);
+                (files[i].absent ? result.removed : result.written).push_back(files[i].path);
             }
         }
         RunTools(m_settings, files, written, result);

@@ -9,7 +9,8 @@
 // The program's registration with the user's desktop, renewed at every start: the map file
 // type (a shared-mime-info package, globbing "*.twl" while no other type claims it), the
 // desktop entry that opens such files in the program, the thumbnailer entry that gives them
-// previews in file managers, the icons of the program and of the type, and a clear map in
+// previews in file managers (only where a sandboxed factory can run the thumbnailer and no
+// installed package has one), the icons of the program and of the type, and a clear map in
 // the user's templates folder for the file manager's New menu.
 //
 // Each file is written only when its bytes differ from what is there, through a temporary
@@ -29,7 +30,10 @@ class DesktopRegistration {
     struct Settings {
         std::string programPath;      // the desktop entry starts it
         std::string thumbnailerPath;  // an executable file; empty or missing: no entry for it
-        std::string windowClass;      // the class (WM_CLASS) of the program's windows
+        // All that a sandboxed thumbnail factory shows its thumbnailers of the file system:
+        // the user's entry is written only for a thumbnailer that lies there.
+        std::filesystem::path sandboxVisible = "/usr";
+        std::string windowClass;  // the class (WM_CLASS) of the program's windows
         std::filesystem::path home;
         std::filesystem::path dataHome;               // the user's XDG data folder
         std::vector<std::filesystem::path> dataDirs;  // the system's XDG data folders
@@ -39,6 +43,7 @@ class DesktopRegistration {
 
     struct Result {
         std::vector<std::filesystem::path> written;  // every file whose content was stored
+        std::vector<std::filesystem::path> removed;  // the files that must no longer be there
         std::vector<std::string> toolsRun;           // the tools started, by program name
     };
 

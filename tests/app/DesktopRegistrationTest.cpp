@@ -186,6 +186,8 @@ class DesktopRegistrationTest : public ::testing::Test {
         m_settings.dataHome = Home() / ".local" / "share";
         m_settings.dataDirs = {"/usr/share"};
         m_settings.configHome = Home() / ".config";
+        // The thumbnailers these tests make lie in their folder: as if it were /usr.
+        m_settings.sandboxVisible = m_dir.Path();
         // The tools run to their end, so that a test sees what they made.
         m_settings.runner = [](const std::string& program,
                                const std::vector<std::string>& arguments) {
@@ -530,6 +532,62 @@ TEST_F(DesktopRegistrationTest, TheThumbnailerEntryNamesTheProgramBesideTheEdito
                   R"(/it'\\''s 100%% \\/x' -s %s %i %o)"
                   "\n"
                   "MimeType=application/x-tarnwell-map;\n");
+}
+
+// A sandboxed factory sees only /usr: the user's entry is written only for a thumbnailer
+// that lies there, and not where an installed package has its own. An entry that would not
+// be written is removed when an earlier start left one.
+TEST_F(DesktopRegistrationTest, TheUsersThumbnailerEntryIsOnlyWhereASandboxedFactoryCanRunIt) {
+    enum class Place { inUsr, elsewhere, linkedFromUsr, inUsrAndInstalled };
+    struct Case {
+        const char* name;
+        Place place;
+        bool entry;
+    };
+    const Case cases[] = {
+        {"in the visible folder", Place::inUsr, true},
+        {"in a build tree", Place::elsewhere, false},
+        {"a link in the visible folder to one outside", Place::linkedFromUsr, false},
+        {"with the package's own entry installed", Place::inUsrAndInstalled, false},
+    };
+    m_settings.runner = nullptr;
+    const fs::path usr = m_dir.Path() / "usr";
+    const fs::path system = m_dir.Path() / "system";
+    m_settings.sandboxVisible = usr;
+    m_settings.dataDirs = {system};
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_settings.dataHome = m_dir.Path() / ("data" + std::to_string(++row));
+        fs::create_directories(Data(kThumbnailer).parent_path());
+        WriteText(Data(kThumbnailer).string(), "[Thumbnailer Entry]\nExec=/old -s %s %i %o\n");
+        const fs::path inUsr = UseThumbnailer("usr/bin" + std::to_string(row));
+        const fs::path outside = UseThumbnailer("build" + std::to_string(row));
+        if (c.place == Place::inUsr || c.place == Place::inUsrAndInstalled) {
+            m_settings.thumbnailerPath = inUsr.string();
+        } else if (c.place == Place::linkedFromUsr) {
+            fs::remove(inUsr);
+            fs::create_symlink(outside, inUsr);
+            m_settings.thumbnailerPath = inUsr.string();
+        }
+        fs::remove_all(system);
+        if (c.place == Place::inUsrAndInstalled) {
+            fs::create_directories(system / "thumbnailers");
+            WriteText((system / kThumbnailer).string(), "[Thumbnailer Entry]\n");
+        }
+        const DesktopRegistration::Result result = Run();
+        if (c.entry) {
+            EXPECT_EQ(ReadAsFactory(Data(kThumbnailer), 128, "/i", "/o").argv.front(),
+                      m_settings.thumbnailerPath);
+            EXPECT_TRUE(result.removed.empty());
+        } else {
+            EXPECT_FALSE(fs::exists(Data(kThumbnailer)));
+            EXPECT_EQ(result.removed, std::vector<fs::path>{Data(kThumbnailer)});
+        }
+        EXPECT_TRUE(fs::exists(Data(kEntry)));
+    }
+    // Nothing but /usr, unless told otherwise.
+    EXPECT_EQ(DesktopRegistration::Settings().sandboxVisible, fs::path("/usr"));
 }
 
 // The factory, reading the entry, runs the thumbnailer from a folder whose name holds every
