@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <array>
 
+#include "CheckedFileDialog.h"
+
 namespace {
 
 struct IconEntry {
@@ -138,7 +140,8 @@ fw::UiServices::Answer QtUiServices::MessageBox(const MessageBoxRequest& request
 
 std::optional<std::string> QtUiServices::PromptFileName(const FileDialogRequest& request) {
     // An empty caption leaves the dialog its own title for opening or saving.
-    QFileDialog dialog(Owner(), QString::fromStdString(request.title));
+    CheckedFileDialog dialog(Owner(), QString::fromStdString(request.title),
+                             (request.flags & pathMustExist) != 0);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode((request.flags & fileMustExist) != 0 ? QFileDialog::ExistingFile
                                                             : QFileDialog::AnyFile);
@@ -161,11 +164,11 @@ std::optional<std::string> QtUiServices::PromptFileName(const FileDialogRequest&
         if (chosen.isEmpty()) {
             return std::nullopt;
         }
-        const QFileInfo file(chosen.front());
-        // The dialog checks the file for Open; the folder must exist in either case.
-        if ((request.flags & pathMustExist) != 0 && !file.absoluteDir().exists()) {
+        // The desktop's own dialog has closed before the folder could be checked.
+        if (dialog.RefuseMissingFolder(chosen.front())) {
             continue;
         }
+        const QFileInfo file(chosen.front());
         // As on the desktop the program grew up on, the folder confirmed last becomes the
         // program's current folder: the next dialog starts there, and recent files in it show
         // by their names alone.

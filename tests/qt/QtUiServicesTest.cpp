@@ -4,14 +4,18 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTranslator>
 #include <functional>
 
 #include "app/QtCatalogue.h"
 #include "app/QtUiServices.h"
+#include "support/MapBytes.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -163,6 +167,91 @@ TEST(QtUiServicesTest, WaitCursorNests) {
     EXPECT_NE(QApplication::overrideCursor(), nullptr);
     ui.EndWaitCursor();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A name whose folder (or, for Open, whose file) does not exist keeps the dialog open, and a
+// box of the dialog's own says why, in Qt's Japanese texts; a name in a folder that exists is
+// taken as it stands.
+TEST(QtUiServicesTest, ANameThatIsNotThereKeepsTheDialogOpenAndSaysWhy) {
+    QTranslator translator;
+    ASSERT_TRUE(InstallQtCatalogue(translator));
+    const testsupport::TempDir dir;
+    testsupport::WriteBytes(dir.File("x.twl"), testsupport::MapBytes({}));
+    const QString folderText = QStringLiteral(
+        "\nディレクトリが見つかりません。\n正しいディレクトリ名が入力されているかを確認してください"
+        "。");
+    const QString fileText = QStringLiteral(
+        "\nファイルが見つかりません。\n正しいファイル名が入力されているかを確認してください。");
+    const QString missingFolder = QString::fromStdString(dir.File("無い フォルダ"));
+    struct Case {
+        bool save;
+        QString typed;
+        QString text;  // empty: the name is taken
+    };
+    const Case cases[] = {
+        {true, missingFolder + "/地図.twl", missingFolder + folderText},
+        {true, QString::fromStdString(dir.File("x.twl")) + "/y.twl",
+         QString::fromStdString(dir.File("x.twl")) + folderText},
+        {true, QString::fromStdString(dir.File("新しい.twl")), QString()},
+        {false, QString::fromStdString(dir.File("無い.twl")), "無い.twl" + fileText},
+        {false, missingFolder + "/地図.twl", "地図.twl" + fileText},
+        {false, QString::fromStdString(dir.File("x.twl")), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        QtUiServices ui;
+        fw::UiServices::FileDialogRequest request;
+        request.save = c.save;
+        request.title = c.save ? "名前を付けて保存" : "開く";
+        request.flags = c.save ? fw::UiServices::pathMustExist : fw::UiServices::fileMustExist;
+        QString boxTitle;
+        QString boxText;
+        bool stayedOpen = false;
+        int dialogsShown = 0;
+        // Answers whatever is open: types the name into the dialog the first time, closes a
+        // box, and cancels a dialog shown again. A timer does not fire inside its own
+        // handler, so a box that the typed name opens is closed by a timer of its own.
+        const auto closeBox = [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxTitle = box->windowTitle();
+                boxText = box->text();
+                box->close();
+            }
+        };
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            closeBox();
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) {
+                return;
+            }
+            if (++dialogsShown > 1) {
+                dialog->reject();
+                return;
+            }
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(c.typed);
+            QTimer::singleShot(0, closeBox);
+            QTest::keyClick(name, Qt::Key_Return);
+            stayedOpen = dialog->isVisible();
+            if (stayedOpen) {
+                dialog->reject();
+            }
+        });
+        answer.start(10);
+        const std::optional<std::string> chosen = ui.PromptFileName(request);
+        EXPECT_EQ(boxText, c.text);
+        if (c.text.isEmpty()) {
+            EXPECT_EQ(chosen, c.typed.toStdString());
+        } else {
+            EXPECT_TRUE(stayedOpen);
+            EXPECT_EQ(dialogsShown, 1);
+            EXPECT_EQ(boxTitle, QString::fromStdString(request.title));
+            EXPECT_EQ(chosen, std::nullopt);
+        }
+    }
+    QCoreApplication::removeTranslator(&translator);
 }
 
 // While a box or a dialog waits for the user the pointer is the normal one; the wait cursor
