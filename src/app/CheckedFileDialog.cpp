@@ -7,7 +7,7 @@
 #include <QMessageBox>
 
 CheckedFileDialog::CheckedFileDialog(QWidget* parent, const QString& caption, bool pathMustExist)
-    : QFileDialog(parent, caption), m_pathMustExist(pathMustExist) {}
+    : FileNameDialog(parent, caption), m_pathMustExist(pathMustExist) {}
 
 bool CheckedFileDialog::RefuseMissingFolder(const QString& path) {
     const QFileInfo file(path);
@@ -24,11 +24,11 @@ bool CheckedFileDialog::RefuseMissingFolder(const QString& path) {
 }
 
 void CheckedFileDialog::accept() {
-    const QStringList chosen = selectedFiles();
-    if (IsOwnDialog() && !chosen.isEmpty() && RefuseMissingFolder(chosen.front())) {
+    const QString chosen = PendingChoice();
+    if (IsOwnDialog() && !chosen.isEmpty() && RefuseMissingFolder(chosen)) {
         return;
     }
-    QFileDialog::accept();
+    FileNameDialog::accept();
 }
 
 bool CheckedFileDialog::IsOwnDialog() const {

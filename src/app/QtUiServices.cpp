@@ -160,15 +160,15 @@ std::optional<std::string> QtUiServices::PromptFileName(const FileDialogRequest&
     }
     const ModalScope modal(*this);
     while (dialog.exec() == QDialog::Accepted) {
-        const QStringList chosen = dialog.selectedFiles();
+        const QString chosen = dialog.ChosenFile();
         if (chosen.isEmpty()) {
             return std::nullopt;
         }
         // The desktop's own dialog has closed before the folder could be checked.
-        if (dialog.RefuseMissingFolder(chosen.front())) {
+        if (dialog.RefuseMissingFolder(chosen)) {
             continue;
         }
-        const QFileInfo file(chosen.front());
+        const QFileInfo file(chosen);
         // As on the desktop the program grew up on, the folder confirmed last becomes the
         // program's current folder: the next dialog starts there, and recent files in it show
         // by their names alone.

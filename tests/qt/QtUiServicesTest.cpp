@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -149,6 +150,64 @@ TEST(QtUiServicesTest, OpenDialogTakesTitleInitialNameAndExistingFilesOnly) {
     });
     EXPECT_EQ(ui.PromptFileName(request), std::nullopt);
     EXPECT_TRUE(looked);
+}
+
+// A typed name is one name, double quotes and all (Qt's dialog alone would read quotes as
+// the marks around several names): Open and Save choose the file of that very name.
+TEST(QtUiServicesTest, ATypedNameWithDoubleQuotesIsOneName) {
+    const testsupport::TempDir dir;
+    // A confirmed dialog moves the current folder there; the other tests keep theirs.
+    const QString folder = QDir::currentPath();
+    testsupport::WriteText(dir.File("maze\".twl"), "map");
+    testsupport::WriteText(dir.File("\"both\".twl"), "map");
+    struct Case {
+        bool save;
+        const char* typed;
+        std::string chosen;
+    };
+    const std::vector<Case> cases{
+        {false, "maze\".twl", dir.File("maze\".twl")},
+        {false, "\"both\".twl", dir.File("\"both\".twl")},
+        {true, "a\"b", dir.File("a\"b.twl")},
+        {true, "\"new\".twl", dir.File("\"new\".twl")},
+        {false, "plain.twl", ""},
+    };
+    testsupport::WriteText(dir.File("plain.twl"), "map");
+    for (const Case& c : cases) {
+        QtUiServices ui;
+        fw::UiServices::FileDialogRequest request;
+        request.save = c.save;
+        request.filters = {{"Tarnwell Files (*.twl)", "*.twl"}};
+        request.defaultExtension = "twl";
+        request.initialName = dir.File("x");
+        request.flags = c.save ? fw::UiServices::overwritePrompt | fw::UiServices::pathMustExist
+                               : fw::UiServices::fileMustExist;
+        WhenShown<QFileDialog>([&](QFileDialog& dialog) {
+            auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(field, nullptr);
+            field->setText(QString::fromUtf8(c.typed));
+            // A box in its place (a file not found) is closed, and then the dialog, so that
+            // the case fails instead of waiting.
+            // The dialog's own timer ends with it: it fires only while the dialog is open.
+            auto* guard = new QTimer(&dialog);
+            guard->setSingleShot(true);
+            QObject::connect(guard, &QTimer::timeout, &dialog, [&dialog] {
+                if (!dialog.isVisible()) {
+                    return;  // closed with a choice
+                }
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    ADD_FAILURE() << "a box: " << box->text().toStdString();
+                    box->reject();
+                }
+                dialog.reject();
+            });
+            guard->start(0);
+            QTest::keyClick(field, Qt::Key_Return);
+        });
+        const std::string expected = *c.chosen.c_str() != '\0' ? c.chosen : dir.File("plain.twl");
+        EXPECT_EQ(ui.PromptFileName(request), std::optional<std::string>(expected)) << c.typed;
+    }
+    QDir::setCurrent(folder);
 }
 
 TEST(QtUiServicesTest, DisplayNameIsTheFileNameWithItsExtension) {
