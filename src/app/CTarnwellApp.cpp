@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QFile>
 #include <QStringList>
+#include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
+#include "AfterFirstPaint.h"
 #include "ApplicationId.h"
 #include "CAboutDlg.h"
 #include "CMainFrame.h"
@@ -60,26 +63,51 @@ bool CTarnwellApp::InitInstance(std::span<const std::string> args) {
     // their step of start-up cannot fail.
     m_profile.emplace(kRegistryKey, GetAppName());
     SetRegistryKey(kRegistryKey, &*m_profile);
-    LoadStdProfileSettings(kRecentFiles, RecentFilesAllowed());
+    // Reading the desktop's privacy setting loads GIO: it is asked once the window is
+    // painted, or before if the list is needed sooner (a file opened from the command line,
+    // the File menu opened at once).
+    LoadStdProfileSettings(kRecentFiles, std::function<bool()>(&RecentFilesAllowed));
 
     AddDocTemplate(std::make_unique<fw::SingleDocTemplate>(
         IDR_MAINFRAME, std::string(res::LoadString(IDR_MAINFRAME)),
         [] { return std::make_unique<CTarnwellDoc>(); }, &CMainFrame::Create));
-    EnableShellOpen();
-    RegisterShellFileTypes(true);
 
     fw::CommandLineInfo info;
     fw::ParseCommandLine(args, info, m_userControl);
     if (!ProcessShellCommand(info)) {
+        // A run that ends here (print, register, unregister, a failed open) serves no one,
+        // but the desktop files are brought up to date at every start.
+        RegisterShellFileTypes(true);
         return false;
     }
-    if (fw::Frame* frame = GetMainWnd()) {
+    fw::Frame* frame = GetMainWnd();
+    if (frame != nullptr) {
         frame->ShowWindow(true);
+    }
+    // The open service and the desktop registration are not part of the first picture:
+    // they start once it is on the screen (at once when no window is shown).
+    if (auto* window = dynamic_cast<QWidget*>(frame)) {
+        m_afterFirstPaint =
+            std::make_unique<AfterFirstPaint>(*window, [this] { StartDesktopServices(); });
+    } else {
+        StartDesktopServices();
     }
     return true;
 }
 
+void CTarnwellApp::StartDesktopServices() {
+    ResolveRecentFileList();
+    EnableShellOpen();
+    RegisterShellFileTypes(true);
+    m_desktopServicesStarted = true;
+}
+
 int CTarnwellApp::ExitInstance() {
+    if (m_afterFirstPaint != nullptr && !m_afterFirstPaint->HasRun()) {
+        // Ended before its first picture: no service is needed any more, the files still are.
+        m_afterFirstPaint.reset();
+        RegisterShellFileTypes(true);
+    }
     if (m_registration.joinable()) {
         m_registration.join();
     }

@@ -10,6 +10,7 @@
 #include "SettingsProfile.h"
 #include "framework/WinApp.h"
 
+class AfterFirstPaint;
 class OpenService;
 class SessionEnd;
 
@@ -46,6 +47,10 @@ class CTarnwellApp : public fw::WinApp {
     // anything of it fails.
     void RegisterShellFileTypes(bool compatibility) override;
 
+    // True once the open service and the desktop registration have started (after the first
+    // paint, or at once when no window is shown).
+    bool DesktopServicesStarted() const noexcept { return m_desktopServicesStarted; }
+
     // The settings store once the registry key is set; null before.
     SettingsProfile* GetSettingsProfile() noexcept { return m_profile ? &*m_profile : nullptr; }
 
@@ -56,8 +61,14 @@ class CTarnwellApp : public fw::WinApp {
     static std::vector<std::string> CommandLineArguments();
 
   private:
+    // The privacy setting, the open service and the desktop registration: what the first
+    // picture does not need.
+    void StartDesktopServices();
+
     std::optional<SettingsProfile> m_profile;
     std::unique_ptr<SessionEnd> m_sessionEnd;
     std::unique_ptr<OpenService> m_openService;
     std::jthread m_registration;  // the desktop registration, until it is done
+    std::unique_ptr<AfterFirstPaint> m_afterFirstPaint;
+    bool m_desktopServicesStarted = false;
 };

@@ -1,5 +1,7 @@
 #include "EditorConsole.h"
 
+#include <algorithm>
+
 #include "tools/ToolConsole.h"
 
 namespace {
@@ -20,6 +22,12 @@ constexpr const char* kHelp =
     "ほかに Qt の標準のオプション (-platform、-display など) も使えます。\n";
 
 }  // namespace
+
+bool EditorConsole::Answers(std::span<const std::string> args) {
+    return std::any_of(args.begin(), args.end(), [](const std::string& arg) {
+        return arg == "--help" || arg == "--version";
+    });
+}
 
 std::optional<int> EditorConsole::Answer(std::span<const std::string> args, std::ostream& out) {
     const ToolConsole console(kProgram, out, out);

@@ -12,4 +12,6 @@ class EditorConsole {
     // The exit status when `args` (after the program name) hold "--help" or "--version",
     // whichever comes first, after writing the answer to `out`; nothing otherwise.
     static std::optional<int> Answer(std::span<const std::string> args, std::ostream& out);
+    // Whether Answer would answer `args`.
+    static bool Answers(std::span<const std::string> args);
 };

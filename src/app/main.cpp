@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QTranslator>
-#include <iostream>
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,10 +11,15 @@
 #include "QtUiServices.h"
 
 int main(int argc, char* argv[]) {
-    // Answered before Qt starts, so that they need no display.
+    // Answered before Qt starts, so that they need no display. Through a string, not
+    // std::cout: the standard streams are set up at every start of a program that uses them.
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (const std::optional<int> status = EditorConsole::Answer(args, std::cout)) {
-        return *status;
+    if (EditorConsole::Answers(args)) {
+        std::ostringstream out;
+        const std::optional<int> status = EditorConsole::Answer(args, out);
+        const std::string text = out.str();
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return status.value_or(0);
     }
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Round);

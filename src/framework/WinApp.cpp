@@ -66,15 +66,35 @@ void WinApp::SetRegistryKey(const std::string& key, Profile* profile) {
 }
 
 void WinApp::LoadStdProfileSettings(std::size_t maxEntries, bool recentAllowed) {
+    LoadStdProfileSettings(maxEntries, [recentAllowed] { return recentAllowed; });
+    ResolveRecentFileList();
+}
+
+void WinApp::LoadStdProfileSettings(std::size_t maxEntries, std::function<bool()> recentAllowed) {
     m_recentFiles.reset();
-    if (!recentAllowed) {
+    m_recentSize = maxEntries;
+    m_recentAllowed = std::move(recentAllowed);
+}
+
+void WinApp::ResolveRecentFileList() {
+    if (!m_recentAllowed) {
         return;
     }
-    m_recentFiles = std::make_unique<RecentFileList>("Recent File List", "File%d", maxEntries,
+    // Cleared before asking: the answer is asked once, whatever happens while it is asked.
+    const std::function<bool()> ask = std::exchange(m_recentAllowed, nullptr);
+    if (!ask()) {
+        return;
+    }
+    m_recentFiles = std::make_unique<RecentFileList>("Recent File List", "File%d", m_recentSize,
                                                      kRecentDisplayLength);
     if (m_profile != nullptr) {
         m_recentFiles->ReadList(*m_profile);
     }
+}
+
+RecentFileList* WinApp::GetRecentFileList() {
+    ResolveRecentFileList();
+    return m_recentFiles.get();
 }
 
 bool WinApp::ShouldSaveSettings() const noexcept {
@@ -84,13 +104,13 @@ bool WinApp::ShouldSaveSettings() const noexcept {
 }
 
 void WinApp::SaveStdProfileSettings() {
-    if (ShouldSaveSettings() && m_recentFiles != nullptr && m_profile != nullptr) {
+    if (ShouldSaveSettings() && GetRecentFileList() != nullptr && m_profile != nullptr) {
         m_recentFiles->WriteList(*m_profile);
     }
 }
 
 void WinApp::AddToRecentFileList(const std::string& path) {
-    if (m_recentFiles != nullptr) {
+    if (GetRecentFileList() != nullptr) {
         m_recentFiles->Add(path);
     }
 }
@@ -231,7 +251,7 @@ void WinApp::OnAppExit(CommandId /*id*/) {
 
 void WinApp::OnOpenRecentFile(CommandId id) {
     const std::size_t index = id - ID_FILE_MRU_FILE1;
-    if (m_recentFiles == nullptr || index >= m_recentFiles->GetSize() ||
+    if (GetRecentFileList() == nullptr || index >= m_recentFiles->GetSize() ||
         (*m_recentFiles)[index].empty()) {
         return;
     }
@@ -247,7 +267,7 @@ void WinApp::OnOpenRecentFile(CommandId id) {
 }
 
 void WinApp::OnUpdateRecentFileMenu(CmdUI& ui) {
-    if (m_recentFiles == nullptr) {
+    if (GetRecentFileList() == nullptr) {
         ui.Enable(false);
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -43,9 +44,16 @@ class WinApp : public CmdTarget {
     // Creates the recent-file list with `maxEntries` entries and reads it, unless the
     // desktop forbids remembering recent files (`recentAllowed` false): then no list.
     void LoadStdProfileSettings(std::size_t maxEntries, bool recentAllowed = true);
+    // The same, with the desktop's answer asked for later, since asking can be slow: once,
+    // by ResolveRecentFileList or when the list is first needed (the File menu, an add, a
+    // choice, the write at exit), whichever comes first. The list is read then.
+    void LoadStdProfileSettings(std::size_t maxEntries, std::function<bool()> recentAllowed);
+    // Asks a pending answer now and creates and reads the list if it is allowed.
+    void ResolveRecentFileList();
     // At exit: writes the list back, unless a register or unregister run happened.
     void SaveStdProfileSettings();
-    RecentFileList* GetRecentFileList() const noexcept { return m_recentFiles.get(); }
+    // The list (resolved first); null when the desktop forbids it.
+    RecentFileList* GetRecentFileList();
     // Puts the path at the top of the list; nothing when there is no list.
     void AddToRecentFileList(const std::string& path);
 
@@ -126,6 +134,8 @@ class WinApp : public CmdTarget {
     std::string m_profileName;
     Profile* m_profile = nullptr;
     std::unique_ptr<RecentFileList> m_recentFiles;
+    std::size_t m_recentSize = 0;
+    std::function<bool()> m_recentAllowed;  // the desktop's answer while not yet asked
     std::unique_ptr<SingleDocTemplate> m_template;
     Frame* m_mainWnd = nullptr;
     ShowCommand m_showCommand = ShowCommand::show;

@@ -6,15 +6,13 @@
 
 #include "app/DesktopPrivacy.h"
 
-// GSettings picks its backend once, at first use: the memory backend lets the tests change
-// the desktop's settings without touching the user's. Run as "--recent-files-allowed", the
-// program prints the privacy answer for the environment it was given and exits.
+// Run as "--recent-files-allowed", the program prints the privacy answer for the environment
+// it was given and exits.
 int main(int argc, char* argv[]) {
     if (argc == 2 && std::strcmp(argv[1], "--recent-files-allowed") == 0) {
         std::puts(RecentFilesAllowed() ? "allowed" : "forbidden");
         return EXIT_SUCCESS;
     }
-    ::setenv("GSETTINGS_BACKEND", "memory", 1);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

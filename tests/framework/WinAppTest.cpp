@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,45 @@ TEST_F(WinAppTest, RecentFilesAreReadAtStartAndWrittenAtExit) {
     profile.m_log.clear();
     app.SaveStdProfileSettings();
     EXPECT_TRUE(profile.m_log.empty());
+}
+
+// The desktop's answer, asked later, is asked once, only when the list is first needed, and
+// rules from the first use on: the File menu, an add, the write at exit.
+TEST_F(WinAppTest, AnAnswerAskedLaterIsAskedOnceAtTheListsFirstUse) {
+    profile.m_sections["Recent File List"] = {{"File1", "/maps/one.twl"}};
+    struct Case {
+        const char* name;
+        bool allowed;
+        std::function<void()> firstUse;
+    };
+    std::vector<std::string> menu;
+    const Case cases[] = {
+        {"the File menu, allowed", true, [&] { menu = RecentMenu(app); }},
+        {"the File menu, forbidden", false, [&] { menu = RecentMenu(app); }},
+        {"an add, forbidden", false, [&] { app.AddToRecentFileList("/maps/two.twl"); }},
+        {"the write at exit, forbidden", false, [&] { app.SaveStdProfileSettings(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int asked = 0;
+        app.LoadStdProfileSettings(4, std::function<bool()>([&] {
+                                       ++asked;
+                                       return c.allowed;
+                                   }));
+        EXPECT_EQ(asked, 0) << "not asked before the list is needed";
+        profile.m_log.clear();
+        c.firstUse();
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(RecentMenu(app), c.allowed ? std::vector<std::string>{"&1 /maps/one.twl"}
+                                             : std::vector<std::string>{kPlaceholder});
+        app.AddToRecentFileList("/maps/three.twl");
+        app.SaveStdProfileSettings();
+        EXPECT_EQ(asked, 1) << "asked once";
+        EXPECT_EQ(app.GetRecentFileList() != nullptr, c.allowed);
+        if (!c.allowed) {
+            EXPECT_TRUE(profile.m_log.empty()) << "a forbidden list is neither read nor written";
+        }
+    }
 }
 
 struct ShellCase {

@@ -56,7 +56,8 @@ StartedApp::StartedApp(std::vector<std::string> args) : m_app(m_ui) {
     m_app.m_runRequests.clear();
     if (m_started) {
         Frame().activateWindow();
-        m_started = QTest::qWaitForWindowActive(&Frame());
+        m_started = QTest::qWaitForWindowActive(&Frame()) &&
+                    QTest::qWaitFor([this] { return m_app.DesktopServicesStarted(); });
     }
 }
 

@@ -68,7 +68,7 @@ std::vector<ShownItem> RecentItems(CMainFrame& frame) {
     return items;
 }
 
-std::vector<std::string> RecentEntries(const CTarnwellApp& app) {
+std::vector<std::string> RecentEntries(CTarnwellApp& app) {
     std::vector<std::string> entries;
     const fw::RecentFileList* list = app.GetRecentFileList();
     for (std::size_t i = 0; list != nullptr && i < list->GetSize(); ++i) {

@@ -30,7 +30,7 @@ class SettingsTest : public ::testing::Test {
     }
     static QString SettingsFile() { return OrganisationFolder() + "/Tarnwell.conf"; }
 
-    static std::vector<std::string> RecentEntries(const CTarnwellApp& app) {
+    static std::vector<std::string> RecentEntries(CTarnwellApp& app) {
         std::vector<std::string> entries;
         const fw::RecentFileList* list = app.GetRecentFileList();
         for (std::size_t i = 0; list != nullptr && i < list->GetSize(); ++i) {

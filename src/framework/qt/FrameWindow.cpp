@@ -389,7 +389,14 @@ void FrameWindow::PostClose() {
 void FrameWindow::ShowWindow(bool show) {
     if (!show) {
         hide();
-    } else if (isMinimized()) {
+        return;
+    }
+    // The toolbar shows its buttons' states in the window's first picture, which then
+    // needs no second paint at the first idle moment.
+    if (!isVisible()) {
+        OnIdleUpdateCmdUI();
+    }
+    if (isMinimized()) {
         showNormal();
     } else {
         QMainWindow::show();

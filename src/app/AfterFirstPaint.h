@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+class QWidget;
+
+// Runs work once a window's first picture has gone out to the display, so that the picture
+// does not wait for it: at the first moment the event loop would wait after the window's
+// first paint (the display connection sends its requests then). A window that is not
+// shown gets no paint, so its work runs at once; one shown but not painted within
+// kLatestMs (started minimised, say) gets its work then.
+class AfterFirstPaint : public QObject {
+  public:
+    static constexpr int kLatestMs = 500;
+
+    AfterFirstPaint(QWidget& window, std::function<void()> work);
+    ~AfterFirstPaint() override;
+    AfterFirstPaint(const AfterFirstPaint&) = delete;
+    AfterFirstPaint& operator=(const AfterFirstPaint&) = delete;
+
+    // Runs the work now unless it has run: for an end that comes before the paint.
+    void RunNow();
+    bool HasRun() const noexcept { return !m_work; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void RunWhenIdle();
+
+    QWidget& m_window;
+    std::function<void()> m_work;  // empty once it has run
+    QMetaObject::Connection m_idle;
+    bool m_painted = false;  // a paint of the window since the last idle moment
+    bool m_armed = false;    // waiting for an idle moment after a paint
+};
