@@ -604,6 +604,58 @@ def recent_files_menu(editor):
     editor.expect_caption("Tarnwell - 南 2.twl")
 
 
+QUOTED_NAME = '迷路".twl'
+QUOTED_CELLS = {(2, 2), (27, 27)}
+# What cutting the quoted name's full path at its last quote leaves.
+QUOTE_DECOY = "迷路"
+QUOTE_DECOY_CELLS = {(5, 5)}
+OTHER_NAME = "他.twl"
+
+
+def quoted_map(cwd):
+    for name, cells in ((QUOTED_NAME, QUOTED_CELLS), (QUOTE_DECOY, QUOTE_DECOY_CELLS),
+                        (OTHER_NAME, {(3, 3)})):
+        with open(os.path.join(cwd, name), "wb") as f:
+            f.write(map_bytes(cells))
+    return Start([os.path.join(cwd, QUOTED_NAME)], f"Tarnwell - {QUOTED_NAME}")
+
+
+@case(start=quoted_map)
+def quoted_file_name(editor):
+    """A map file named with a double quote opens as itself from the command line, the
+    Open dialog and the recent list: its own cells, its own name in the caption; Ctrl+S then
+    writes that file and leaves the file that the name cut at the quote would be."""
+    editor.expect_view(QUOTED_CELLS, f"start-up with {QUOTED_NAME}")
+    open_through_dialog(editor, OTHER_NAME)
+    editor.expect_view({(3, 3)}, f"{OTHER_NAME} opened")
+    open_through_dialog(editor, QUOTED_NAME)
+    editor.expect_view(QUOTED_CELLS, f"{QUOTED_NAME} through the Open dialog")
+    open_through_dialog(editor, OTHER_NAME)
+    choose_from_file_menu(editor, "2", screenshot="quoted_recent_menu")
+    editor.expect_caption(f"Tarnwell - {QUOTED_NAME}")
+    editor.expect_view(QUOTED_CELLS, f"{QUOTED_NAME} from the recent list")
+
+    editor.press(20, 20)
+    editor.expect_view(QUOTED_CELLS | {(1, 1)}, "a press at (20, 20)")
+    editor.focus()
+    editor.session.key("ctrl+s")
+    path = os.path.join(editor.cwd, QUOTED_NAME)
+    expected = map_bytes(QUOTED_CELLS | {(1, 1)})
+
+    def saved():
+        with open(path, "rb") as f:
+            return f.read() == expected
+    try:
+        wait_until(f"{QUOTED_NAME} to be saved", saved, 10, 0.1)
+    except SessionError as e:
+        raise Failure(f"Ctrl+S did not write {QUOTED_NAME}: {e}")
+    with open(os.path.join(editor.cwd, QUOTE_DECOY), "rb") as f:
+        expect(f.read() == map_bytes(QUOTE_DECOY_CELLS), f"Ctrl+S changed {QUOTE_DECOY}")
+    names = sorted(os.listdir(editor.cwd))
+    expect(names == sorted([QUOTED_NAME, QUOTE_DECOY, OTHER_NAME]),
+           f"the working folder holds {names}")
+
+
 def content_type(session, path):
     """GIO's content type of a file, as `gio info` shows it; else all that gio said."""
     output = session.tool("gio", "info", "-a", "standard::content-type", path, check=False)
