@@ -14,6 +14,10 @@ namespace of its own so that the machine's /usr/local is left alone, and checks:
 
 Usage: thumbnail_factory.py --build-dir DIR --cmake CMAKE
 Exit status 77 (skipped) only when bubblewrap cannot make its namespaces on this machine.
+Its parts, for a system with the package installed (tools/check-deb):
+  thumbnail_factory.py --factory MAP PNG         the factory's thumbnail of MAP, as PNG
+  thumbnail_factory.py --corners PNG X,Y=GREY... whether the picture is 128 x 128 with those
+                                                 grey levels at those pixels
 """
 
 import argparse
@@ -57,7 +61,7 @@ def factory(map_path, png_path):
     return 0
 
 
-def corner_faults(png_path):
+def corner_faults(png_path, corners):
     import gi
 
     gi.require_version("GdkPixbuf", "2.0")
@@ -69,7 +73,7 @@ def corner_faults(png_path):
     pixels = picture.get_pixels()
     stride, channels = picture.get_rowstride(), picture.get_n_channels()
     faults = []
-    for (x, y), grey in CORNERS.items():
+    for (x, y), grey in corners.items():
         rgb = tuple(pixels[y * stride + x * channels + i] for i in range(3))
         if rgb != (grey, grey, grey):
             faults.append("pixel (%d, %d) is %s, not %d" % (x, y, rgb, grey))
@@ -128,7 +132,7 @@ class Run:
         if done.returncode != 0:
             self.failures.append("%s: no thumbnail: %s" % (what, done.stdout.strip()))
             return
-        faults = corner_faults(png)
+        faults = corner_faults(png, CORNERS)
         if faults:
             self.failures.append("%s: %s" % (what, "; ".join(faults)))
         else:
@@ -211,11 +215,21 @@ def bwrap_unavailable():
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--factory", nargs=2, metavar=("MAP", "PNG"))
+    parser.add_argument("--corners", nargs="+", metavar="PNG X,Y=GREY")
     parser.add_argument("--build-dir")
     parser.add_argument("--cmake", default="cmake")
     args = parser.parse_args()
     if args.factory:
         return factory(*args.factory)
+    if args.corners:
+        corners = {}
+        for point in args.corners[1:]:
+            place, grey = point.split("=")
+            x, y = place.split(",")
+            corners[(int(x), int(y))] = int(grey)
+        faults = corner_faults(args.corners[0], corners)
+        print("; ".join(faults) if faults else "128 x 128, corners as the map")
+        return 1 if faults else 0
     if shutil.which("bwrap") is None:
         print("FAILED: bwrap is not installed (package bubblewrap)")
         return 1
