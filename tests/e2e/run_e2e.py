@@ -14,6 +14,8 @@ also leave there a screenshot of each dialog they open.
 import argparse
 import os
 import re
+import signal
+import subprocess
 import sys
 import tempfile
 import time
@@ -22,7 +24,8 @@ import traceback
 # Run from the source tree: leave no byte-code beside the sources.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import SessionError, XSession, end_on_sigterm, wait_until  # noqa: E402
+from xsession import (SCREEN_HEIGHT, SCREEN_WIDTH, SessionError, XSession,  # noqa: E402
+                      end_on_sigterm, wait_until)
 
 MAP_SIZE = 30
 CELL_PIXELS = 15
@@ -78,9 +81,11 @@ class Editor:
         self.cwd = cwd
         self.log_name = f"{name}.program.log"
         start = start or Start()
+        # Device pixels per pixel of the view: the map is `scale` times as large on the screen.
+        self.scale = start.scale
         # Set by a case that ends the program itself.
         self.ended = False
-        self.proc = session.start([exe] + start.args, log=self.log_name, cwd=cwd)
+        self.proc = session.start([exe] + start.args, log=self.log_name, cwd=cwd, env=start.env)
         try:
             self.window = session.find_window(start.caption)
         except SessionError as e:
@@ -110,7 +115,7 @@ class Editor:
             lit = (int.from_bytes(row[0::3], "big") | int.from_bytes(row[1::3], "big")
                    | int.from_bytes(row[2::3], "big")).to_bytes(g.width, "big")
             runs = {(m.start(), m.end() - m.start())
-                    for m in re.finditer(rb"\x00{%d,}" % MAP_PIXELS, lit)}
+                    for m in re.finditer(rb"\x00{%d,}" % (MAP_PIXELS * self.scale), lit)}
             for run, top in list(open_runs.items()):
                 if run not in runs:
                     blocks.append((g.x + run[0], top, run[1], y - top))
@@ -121,16 +126,15 @@ class Editor:
         blocks += [(g.x + run[0], top, run[1], end - top) for run, top in open_runs.items()]
         return blocks
 
-    @staticmethod
-    def _black_ring(screen, x, y):
-        """Whether the 450 x 450 square at (x, y) has its border ring of cells all black."""
-        edge = CELL_PIXELS
-        for row in range(y, y + MAP_PIXELS):
-            if row < y + edge or row >= y + MAP_PIXELS - edge:
-                if screen.rgb_row(x, row, MAP_PIXELS) != BLACK * MAP_PIXELS:
+    def _black_ring(self, screen, x, y):
+        """Whether the map-sized square at (x, y) has its border ring of cells all black."""
+        edge, size = CELL_PIXELS * self.scale, MAP_PIXELS * self.scale
+        for row in range(y, y + size):
+            if row < y + edge or row >= y + size - edge:
+                if screen.rgb_row(x, row, size) != BLACK * size:
                     return False
             elif (screen.rgb_row(x, row, edge) != BLACK * edge
-                  or screen.rgb_row(x + MAP_PIXELS - edge, row, edge) != BLACK * edge):
+                  or screen.rgb_row(x + size - edge, row, edge) != BLACK * edge):
                 return False
         return True
 
@@ -143,8 +147,12 @@ class Editor:
         def find():
             g = self.geometry()
             screen = self.session.screen()
-            seen[:] = [g, [b for b in self._black_blocks(screen, g) if b[3] >= CELL_PIXELS]]
-            tops = {b[:2] for b in seen[1] if b[2] == MAP_PIXELS}
+            seen[:] = [g, [b for b in self._black_blocks(screen, g)
+                           if b[3] >= CELL_PIXELS * self.scale]]
+            # On a scaled display the view's edge can add a black line around the map.
+            size = MAP_PIXELS * self.scale
+            tops = {(x + (w - size) // 2, y + (w - size) // 2) for x, y, w, h in seen[1]
+                    if w >= size and (w - size) % 2 == 0}
             found = [t for t in tops if self._black_ring(screen, *t)]
             return found[0] if len(found) == 1 else None
 
@@ -156,19 +164,20 @@ class Editor:
                           f"450 wide and 15 high: {blocks}")
 
     def screen_point(self, x, y):
-        return self.view[0] + x, self.view[1] + y
+        return self.view[0] + x * self.scale, self.view[1] + y * self.scale
 
     def _cell_states(self, screen):
         """Per cell (column, row): 'white', 'black', or 'mixed' for anything else."""
-        rows = screen.region(self.view[0], self.view[1], MAP_PIXELS, MAP_PIXELS)
+        edge = CELL_PIXELS * self.scale
+        rows = screen.region(self.view[0], self.view[1], MAP_SIZE * edge, MAP_SIZE * edge)
         states = {}
         for r in range(MAP_SIZE):
             for c in range(MAP_SIZE):
-                pixels = b"".join(rows[y][3 * CELL_PIXELS * c:3 * CELL_PIXELS * (c + 1)]
-                                  for y in range(CELL_PIXELS * r, CELL_PIXELS * (r + 1)))
-                if pixels == WHITE * (CELL_PIXELS * CELL_PIXELS):
+                pixels = b"".join(rows[y][3 * edge * c:3 * edge * (c + 1)]
+                                  for y in range(edge * r, edge * (r + 1)))
+                if pixels == WHITE * (edge * edge):
                     states[(c, r)] = "white"
-                elif pixels == BLACK * (CELL_PIXELS * CELL_PIXELS):
+                elif pixels == BLACK * (edge * edge):
                     states[(c, r)] = "black"
                 else:
                     states[(c, r)] = "mixed"
@@ -214,7 +223,11 @@ class Editor:
 
     def press(self, x, y):
         """A left click at view coordinates (x, y); then the pointer is parked."""
-        self.session.move_pointer(*self.screen_point(x, y))
+        self.press_device(*self.screen_point(x, y))
+
+    def press_device(self, x, y):
+        """A left click at screen pixel (x, y); then the pointer is parked."""
+        self.session.move_pointer(x, y)
         self.session.xdotool("click", "1")
         self.session.park_pointer()
 
@@ -266,22 +279,27 @@ def expect_export(data, cells, path):
 # --- the cases ----------------------------------------------------------------------------
 
 class Start:
-    """How a case starts the program: its arguments and the caption to wait for."""
+    """How a case starts the program: its arguments, the caption to wait for, variables of
+    its environment, and the device pixels per pixel that those give."""
 
-    def __init__(self, args=(), caption=MAIN_CAPTION):
-        self.args, self.caption = list(args), caption
+    def __init__(self, args=(), caption=MAIN_CAPTION, env=None, scale=1):
+        self.args, self.caption, self.env, self.scale = list(args), caption, env, scale
 
 
 CASES = {}
 # Per case, what prepares its start in the working folder and returns a Start.
 STARTS = {}
+# Per case, the screen's size (width, height) where the case needs more than the default.
+SCREENS = {}
 
 
-def case(function=None, *, start=None):
+def case(function=None, *, start=None, screen=None):
     def register(f):
         CASES[f.__name__] = f
         if start:
             STARTS[f.__name__] = start
+        if screen:
+            SCREENS[f.__name__] = screen
         return f
     return register(function) if function else register
 
@@ -715,6 +733,115 @@ def open_service(editor):
     editor.expect_view({(3, 3)}, "the open command")
 
 
+def map_named_with_marker(cwd):
+    path = os.path.join(cwd, "a[*].twl")
+    with open(path, "wb") as f:
+        f.write(map_bytes({(2, 2)}))
+    return Start([path], "Tarnwell - a[*].twl")
+
+
+@case(start=map_named_with_marker)
+def caption_with_marker(editor):
+    """A map named "a[*].twl" shows its whole name in the caption, also after a save."""
+    editor.expect_view({(2, 2)}, "start-up with a[*].twl")
+    editor.press(20, 20)
+    editor.focus()
+    editor.session.key("ctrl+s")
+    path = os.path.join(editor.cwd, "a[*].twl")
+    try:
+        wait_until("the save", lambda: open(path, "rb").read() == map_bytes({(1, 1), (2, 2)}),
+                   10, 0.1)
+    except SessionError:
+        raise Failure(f"Ctrl+S did not save {path}")
+    editor.expect_caption("Tarnwell - a[*].twl")
+
+
+SCALE = 2
+
+
+def scaled_display(cwd):
+    return Start(env={"QT_SCALE_FACTOR": str(SCALE)}, scale=SCALE)
+
+
+@case(start=scaled_display, screen=(1920, 1440))
+def scaled_press(editor):
+    """At a scale of 2 a press edits the cell whose device pixels it lies on: the last
+    device pixel of a border cell flips nothing, and the first and last of an interior cell
+    flip that cell."""
+    editor.expect_view(set(), "start-up at scale 2")
+    edge = CELL_PIXELS * SCALE
+    x0, y0 = editor.view
+    # (device pixel in the view across, down; what lies there)
+    presses = [
+        (edge - 1, edge + edge // 2, "the last pixel across of the border cell (0, 1)"),
+        (edge + edge // 2, edge - 1, "the last pixel down of the border cell (1, 0)"),
+        (2 * edge - 1, 2 * edge - 1, "the last pixel of (1, 1)"),
+        (28 * edge, 28 * edge, "the first pixel of (28, 28)"),
+        (29 * edge - 1, 3 * edge - 1, "the last pixel of (28, 2)"),
+        (29 * edge, 3 * edge - 1, "the first pixel across of the border cell (29, 2)"),
+    ]
+    for x, y, _ in presses:
+        editor.press_device(x0 + x, y0 + y)
+    editor.expect_view({(1, 1), (28, 28), (28, 2)},
+                       "presses on " + ", ".join(p[2] for p in presses))
+
+
+def two_maps_to_launch(cwd):
+    for name, cells in (("北 1.twl", {(1, 1)}), ("南 2.twl", {(2, 2)})):
+        with open(os.path.join(cwd, name), "wb") as f:
+            f.write(map_bytes(cells))
+    return Start()
+
+
+@case(start=two_maps_to_launch)
+def launch_two_maps(editor):
+    """Two maps opened together through the registered desktop entry, as a file manager
+    opens them (gio launch), each open in an editor of their own."""
+    session = editor.session
+    entry = os.path.join(session.env["XDG_DATA_HOME"], "applications", APP_ID + ".desktop")
+    try:
+        wait_until(f"{entry} to exist", lambda: os.path.exists(entry), 10, 0.1)
+    except SessionError as e:
+        raise Failure(str(e))
+    names = ["北 1.twl", "南 2.twl"]
+    # The launched editors keep what gio hands them: its output goes to a file, not a pipe.
+    launcher = session.start(["gio", "launch", entry]
+                             + [os.path.join(editor.cwd, n) for n in names], log="gio.log")
+    try:
+        launcher.wait(10)
+    except subprocess.TimeoutExpired:
+        raise Failure("gio launch did not end within 10 s")
+    expect(launcher.returncode == 0,
+           f"gio launch ended with status {launcher.returncode}: {session.log('gio.log')}")
+    try:
+        pids = []
+        for name in names:
+            try:
+                window = session.find_window(f"Tarnwell - {name}", timeout=20)
+            except SessionError as e:
+                raise Failure(f"{name} did not open: {e}; screenshot "
+                              f"{editor.save_screenshot('launch')}")
+            pids.append(window_pid(session, window))
+        expect(len(set(pids)) == 2 and editor.proc.pid not in pids,
+               f"the two maps are shown by processes {pids}, expected two new ones")
+    finally:
+        # The launched editors are no children of this session: they end here.
+        for window in session.visible_windows("^Tarnwell - "):
+            pid = window_pid(session, window)
+            if window != editor.window and pid is not None:
+                try:
+                    os.kill(pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+
+
+def window_pid(session, window):
+    """The process that shows `window`, by its _NET_WM_PID; None when it names none."""
+    found = re.findall(r"= (\d+)", session.tool("xprop", "-id", str(window), "_NET_WM_PID",
+                                                check=False))
+    return int(found[0]) if found else None
+
+
 # --- running ------------------------------------------------------------------------------
 
 def run_case(name, exe, artifacts):
@@ -722,7 +849,8 @@ def run_case(name, exe, artifacts):
         for old in os.listdir(artifacts):
             if old.startswith(name + "."):
                 os.remove(os.path.join(artifacts, old))
-    with XSession() as session, tempfile.TemporaryDirectory(prefix="tarnwell-cwd-") as tmp:
+    with XSession(*SCREENS.get(name, (SCREEN_WIDTH, SCREEN_HEIGHT))) as session, \
+            tempfile.TemporaryDirectory(prefix="tarnwell-cwd-") as tmp:
         # The working folder, where the save dialog opens, has a Japanese name with a space.
         cwd = os.path.join(tmp, "地図 フォルダ")
         os.mkdir(cwd)

@@ -187,7 +187,8 @@ class XSession:
     """Xvfb on a free display with openbox managing it, and a clean home for the programs
     started in it. Use as a context manager; leaving it ends every process it started."""
 
-    def __init__(self):
+    def __init__(self, width=SCREEN_WIDTH, height=SCREEN_HEIGHT):
+        self.width, self.height = width, height
         self._procs = []
         self._root = tempfile.mkdtemp(prefix="tarnwell-x-")
         self.display = None
@@ -223,7 +224,7 @@ class XSession:
         # Xvfb picks the display itself (-displayfd): no race with other sessions.
         read_fd, write_fd = os.pipe()
         xvfb = self._spawn(["Xvfb", "-displayfd", str(write_fd), "-nolisten", "tcp",
-                            "-screen", "0", f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24",
+                            "-screen", "0", f"{self.width}x{self.height}x24",
                             "-fbdir", fbdir], pass_fds=(write_fd,), log="xvfb.log")
         os.close(write_fd)
         self.screen_file = os.path.join(fbdir, "Xvfb_screen0")
@@ -453,7 +454,7 @@ class XSession:
         """Moves the pointer to the screen's bottom-right corner, where no test window lies:
         Xvfb draws the pointer into the screen, and a pointer resting on a button shows a
         tooltip."""
-        self.move_pointer(SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1)
+        self.move_pointer(self.width - 1, self.height - 1)
 
     def key(self, *keys):
         self.xdotool("key", "--clearmodifiers", *keys)

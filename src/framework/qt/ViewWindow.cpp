@@ -1,8 +1,10 @@
 #include "ViewWindow.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <array>
 
+#include "PointerPosition.h"
 #include "framework/Document.h"
 #include "framework/StandardIds.h"
 
@@ -22,6 +24,22 @@ ViewWindow::ViewWindow(Document& document, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
+}
+
+QPointF ViewWindow::EventPosition(const QMouseEvent& event) const {
+    const QPointF position = event.position();
+    const QWidget* top = window();
+    // Whole pixels are device pixels, or a position that already holds its fraction.
+    if (devicePixelRatioF() == 1.0 || position != QPointF(position.toPoint()) || top == nullptr) {
+        return position;
+    }
+    const std::optional<QPointF> pointer = PointerPosition::InWindow(*top);
+    if (!pointer) {
+        return position;
+    }
+    const QPointF exact = mapFrom(top, *pointer);
+    // The pointer has moved on since the event: the event's own position stands.
+    return exact.toPoint() == position.toPoint() ? exact : position;
 }
 
 void ViewWindow::OnInitialUpdate() {

@@ -2,10 +2,12 @@
 
 #include <QFrame>
 #include <QPoint>
+#include <QPointF>
 #include <QSize>
 
 #include "framework/CmdTarget.h"
 
+class QMouseEvent;
 class QPainter;
 
 namespace fw {
@@ -32,6 +34,11 @@ class ViewWindow : public QFrame, public CmdTarget {
     QSize GetClientSize() const { return contentsRect().size(); }
     // A position in the widget as client coordinates (negative left of or above the area).
     QPoint ToClient(QPoint widgetPoint) const { return widgetPoint - contentsRect().topLeft(); }
+    // Where a pointer event happened in the widget, to the device pixel. Qt's X11 binding
+    // rounds positions on a scaled display to whole pixels, which can move them into the
+    // next pixel; the window system's own position restores the fraction while the pointer
+    // is still where the event was.
+    QPointF EventPosition(const QMouseEvent& event) const;
 
     // The view's own commands, then the document's.
     bool OnCmdMsg(CommandId id, CmdMsg kind, CmdUI* ui) override;

@@ -98,7 +98,7 @@ void CTarnwellView::InvalidateRect(bool /*erase*/) {
 // the one the position lies in. Rounding would move a press in the right or lower half of
 // a pixel on into the next one, and at a cell's edge into the next cell.
 ViewPoint CTarnwellView::ClientPoint(const QMouseEvent& event) const {
-    const QPointF position = event.position();
+    const QPointF position = EventPosition(event);
     const QPoint point = ToClient(QPoint(static_cast<int>(std::floor(position.x())),
                                          static_cast<int>(std::floor(position.y()))));
     return {point.x(), point.y()};
