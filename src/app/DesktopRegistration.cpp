@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QBuffer>
@@ -11,18 +13,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QSize>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "ApplicationId.h"
@@ -660,7 +664,7 @@ DesktopRegistration DesktopRegistration::ForThisProgram() {
                           QString::fromLatin1(kThumbnailerName))
             .toStdString();
     settings.windowClass = WindowClass(program);
-    settings.runner = DetachedRunner();
+    settings.runner = WaitingRunner();
     return DesktopRegistration(std::move(settings));
 }
 
@@ -708,19 +712,36 @@ DesktopRegistration::Settings DesktopRegistration::FromEnvironment(const Environ
     return settings;
 }
 
-DesktopRegistration::Runner DesktopRegistration::DetachedRunner() {
+DesktopRegistration::Runner DesktopRegistration::WaitingRunner() {
     return [](const std::string& program, const std::vector<std::string>& arguments) {
-        QStringList list;
-        for (const std::string& argument : arguments) {
-            list << QFile::decodeName(QByteArray::fromStdString(argument));
+        std::vector<std::string> words{program};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
         }
-        QProcess process;
-        process.setProgram(QFile::decodeName(QByteArray::fromStdString(program)));
-        process.setArguments(list);
-        process.setStandardInputFile(QProcess::nullDevice());
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.setStandardErrorFile(QProcess::nullDevice());
-        process.startDetached();
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        ::posix_spawn_file_actions_init(&actions);
+        ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        ::posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        pid_t pid = -1;
+        const int error =
+            ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+        ::posix_spawn_file_actions_destroy(&actions);
+        if (error != 0) {
+            return;
+        }
+        // A tool that hangs is left to end by itself rather than holding the exit.
+        const auto deadline = std::chrono::steady_clock::now() + kToolPatience;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const pid_t ended = ::waitpid(pid, nullptr, WNOHANG);
+            if (ended == pid || (ended < 0 && errno != EINTR)) {
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     };
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -54,7 +55,7 @@ class DesktopRegistration {
     explicit DesktopRegistration(Settings settings);
 
     // The running program (QCoreApplication must exist) and the thumbnailer beside it, for
-    // the user of the process, with the tools started detached.
+    // the user of the process, with the tools run by WaitingRunner.
     static DesktopRegistration ForThisProgram();
 
     // The files an installation puts under share/: the same rows as the user's registration
@@ -67,8 +68,11 @@ class DesktopRegistration {
     // /usr/share. Program path, window class and runner are left empty.
     static Settings FromEnvironment(const Environment& env);
 
-    // Starts a tool and returns at once, its output discarded; the program does not wait.
-    static Runner DetachedRunner();
+    // Runs a tool, its output discarded, and waits for its end (kToolPatience at most), so
+    // that no cache tool is still writing when the program, which waits for its
+    // registration at exit, has ended.
+    static Runner WaitingRunner();
+    static constexpr std::chrono::seconds kToolPatience{10};
 
     // The type of map files.
     static constexpr const char* kMapMimeType = "application/x-tarnwell-map";

@@ -255,6 +255,20 @@ class DesktopRegistrationTest : public ::testing::Test {
     DesktopRegistration::Settings m_settings;
 };
 
+// The program's runner returns only once the tool has ended: a cache tool still writing
+// after the program (or a test) has removed its folders would leave them behind again.
+TEST(DesktopRegistrationRunner, ReturnsOnceTheToolHasEnded) {
+    const testsupport::TempDir dir;
+    const std::string tool = dir.File("slow tool");
+    WriteText(tool, "#!/bin/sh\nsleep 0.3\necho done > \"$1\"\n");
+    fs::permissions(tool, fs::perms::owner_all);
+    DesktopRegistration::WaitingRunner()(tool, {dir.File("written")});
+    EXPECT_EQ(ReadText(dir.File("written")), "done\n");
+
+    // A program that cannot be started is no failure of the registration.
+    EXPECT_NO_THROW(DesktopRegistration::WaitingRunner()(dir.File("missing"), {}));
+}
+
 TEST_F(DesktopRegistrationTest, WritesWhatTheDesktopReads) {
     const fs::path templates = UseTemplates();
     const std::string thumbnailer = UseThumbnailer("bin").string();

@@ -119,7 +119,7 @@ TEST_F(DocTemplateTest, NewOnAModifiedDocumentAsksFirst) {
         ui.m_boxAnswers = {c.answer};
 
         EXPECT_EQ(New(), c.newDocument ? doc : nullptr);
-        EXPECT_EQ(ui.BoxTexts(), c.boxes);
+        ASSERT_EQ(ui.BoxTexts(), c.boxes);
         EXPECT_EQ(ui.m_boxes[0].buttons, UiServices::Buttons::yesNoCancel);
         EXPECT_EQ(ui.m_boxes[0].icon, UiServices::Icon::question);
         EXPECT_EQ(doc->IsModified(), !c.newDocument);
@@ -176,7 +176,7 @@ TEST(DocTemplate, AFileThatCannotBeOpenedLeavesTheDocumentAsItWas) {
     baseUi.m_boxAnswers = {UiServices::Answer::no};
 
     EXPECT_EQ(baseApp.GetDocTemplate()->OpenDocumentFile("/maps/a.twl", true), nullptr);
-    EXPECT_EQ(baseUi.BoxTexts(), (std::vector<std::string>{kAskUntitled, kBadPath}));
+    ASSERT_EQ(baseUi.BoxTexts(), (std::vector<std::string>{kAskUntitled, kBadPath}));
     EXPECT_EQ(baseUi.m_boxes[1].icon, UiServices::Icon::exclamation);
     EXPECT_TRUE(doc->IsModified()) << "the flag is restored";
     EXPECT_EQ(doc->GetTitle(), "無題");

@@ -91,6 +91,7 @@ TEST(WinApp, MessageBoxesCarryTheNameAndAnIconThatFollowsTheButtons) {
     for (const auto& c : cases) {
         ui.m_boxAnswers = {UiServices::Answer::yes};
         EXPECT_EQ(app.DoMessageBox("本文", c.buttons, c.asked), UiServices::Answer::yes);
+        ASSERT_FALSE(ui.m_boxes.empty());
         EXPECT_EQ(ui.m_boxes.back().icon, c.shown);
         EXPECT_EQ(ui.m_boxes.back().buttons, c.buttons);
         EXPECT_EQ(ui.m_boxes.back().caption, "Tarnwell");
@@ -173,6 +174,7 @@ struct ShellCase {
     std::vector<std::string> boxes;
     bool settingsSaved;
     int profileRemovals;
+    bool windowFails = false;  // the frame cannot be made
 };
 
 TEST_F(WinAppTest, ProcessShellCommandByCommand) {
@@ -181,6 +183,16 @@ TEST_F(WinAppTest, ProcessShellCommandByCommand) {
         {"dde alone", CommandLineInfo::FileDDE, false, true, true, true, {}, true, 0},
         {"open", CommandLineInfo::FileOpen, false, true, true, true, {}, true, 0},
         {"open fails", CommandLineInfo::FileOpen, false, false, false, false, {}, true, 0},
+        {"new gets no window",
+         CommandLineInfo::FileNew,
+         false,
+         true,
+         false,
+         false,
+         {"空のドキュメントの作成に失敗しました。"},
+         true,
+         0,
+         true},
         {"register", CommandLineInfo::AppRegister, false, true, false, false, {}, false, 0},
         {"unregister",
          CommandLineInfo::AppUnregister,
@@ -210,7 +222,13 @@ TEST_F(WinAppTest, ProcessShellCommandByCommand) {
         caseScript.succeed = c.openSucceeds;
         caseApp.SetRegistryKey("key", &caseProfile);
         caseApp.LoadStdProfileSettings(4);
-        caseApp.AddTemplate(ScriptedDocument::Factory(caseScript));
+        fw::SingleDocTemplate::FrameFactory noFrame;
+        if (c.windowFails) {
+            noFrame = [](fw::SingleDocTemplate&, fw::Document&) {
+                return std::unique_ptr<fw::Frame>();
+            };
+        }
+        caseApp.AddTemplate(ScriptedDocument::Factory(caseScript), noFrame);
         CommandLineInfo info;
         info.m_shellCommand = c.command;
         info.m_runEmbedded = c.embedded;

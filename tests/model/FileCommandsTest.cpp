@@ -1,11 +1,13 @@
 // The file commands on the map document with real files: New, Open, Save, Save As, the
 // save-changes prompt and the document's state after each, as the user meets them.
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -261,7 +263,7 @@ TEST_F(FileCommandsTest, AFileThatCannotBeOpenedKeepsTheOldMap) {
     ui.m_boxAnswers = {Answer::no};
 
     EXPECT_EQ(Open(missing), nullptr);
-    EXPECT_EQ(ui.BoxTexts(), (std::vector<std::string>{"kept.twl への変更を保存しますか?",
+    ASSERT_EQ(ui.BoxTexts(), (std::vector<std::string>{"kept.twl への変更を保存しますか?",
                                                        missing + " が見つかりませんでした。"}));
     EXPECT_EQ(ui.m_boxes[1].icon, fw::UiServices::Icon::exclamation);
     EXPECT_EQ(ui.m_boxes[1].buttons, fw::UiServices::Buttons::ok);
@@ -406,6 +408,7 @@ TEST_F(FileCommandsTest, ThePromptAnswersDecideWhetherTheActionGoesOn) {
         ui.m_dialogAnswers = {c.saveAsName};
 
         EXPECT_EQ(app.SaveAllModified(), c.goesOn) << c.name;
+        ASSERT_EQ(ui.m_boxes.size(), 1U) << c.name;
         EXPECT_EQ(ui.m_boxes[0].text, kAskUntitled);
         EXPECT_EQ(ui.m_boxes[0].buttons, fw::UiServices::Buttons::yesNoCancel);
         EXPECT_EQ(ui.m_boxes[0].icon, fw::UiServices::Icon::question);
@@ -414,6 +417,43 @@ TEST_F(FileCommandsTest, ThePromptAnswersDecideWhetherTheActionGoesOn) {
         EXPECT_EQ(SetCells(Doc()), std::vector<int>{9}) << c.name;
         EXPECT_EQ(fs::exists(target), c.saved) << c.name;
         ui.m_boxAnswers = {Answer::no};
+    }
+}
+
+// Yes at the prompt on a map that has its file saves it in place, without a dialog, and New
+// goes on; a save that fails shows its message and abandons New, with the map, its edit,
+// path and title kept.
+TEST_F(FileCommandsTest, YesAtThePromptSavesAMapInPlaceOrAbandonsTheAction) {
+    const std::string path = File("maze.twl");
+    const std::string locked = path + " へのアクセス中に共有違反が発生しました。";
+    for (const bool saveFails : {false, true}) {
+        WriteBytes(path, MapBytes({31}));
+        ASSERT_NE(Open(path), nullptr);
+        Edit(32);
+        ui.m_boxes.clear();
+        ui.m_boxAnswers = {Answer::yes};
+        std::optional<testsupport::HeldLock> other;
+        if (saveFails) {
+            other.emplace(path, LOCK_SH);
+        }
+        Command(ID_FILE_NEW);
+
+        ASSERT_EQ(ui.m_boxes.size(), saveFails ? 2U : 1U) << saveFails;
+        EXPECT_EQ(ui.m_boxes[0].text, "maze.twl への変更を保存しますか?");
+        EXPECT_TRUE(ui.m_dialogs.empty()) << "saved in place";
+        if (saveFails) {
+            EXPECT_EQ(ui.m_boxes[1].text, locked);
+            EXPECT_EQ(ReadBytes(path), MapBytes({31}));
+            EXPECT_EQ(SetCells(Doc()), (std::vector<int>{31, 32}));
+            EXPECT_TRUE(Doc().IsModified());
+            EXPECT_EQ(Doc().GetPathName(), path);
+            EXPECT_EQ(Frame().m_caption, "Tarnwell - maze.twl");
+        } else {
+            EXPECT_EQ(ReadBytes(path), MapBytes({31, 32}));
+            EXPECT_TRUE(SetCells(Doc()).empty()) << "New went on";
+            EXPECT_EQ(Doc().GetPathName(), "");
+            EXPECT_EQ(Frame().m_caption, "Tarnwell - 無題");
+        }
     }
 }
 

@@ -47,7 +47,7 @@ TEST(CloseTest, ClosingAsksTheDocumentFirst) {
                 started.Frame().close();
             }
             EXPECT_EQ(started.Frame().isVisible(), !c.closes) << label;
-            EXPECT_EQ(started.m_ui.m_boxes.size(), c.prompts) << label;
+            ASSERT_EQ(started.m_ui.m_boxes.size(), c.prompts) << label;
             if (c.prompts > 0) {
                 EXPECT_EQ(started.m_ui.m_boxes.front().text, "無題 への変更を保存しますか?")
                     << label;

@@ -25,6 +25,7 @@ PrivateUserFolders::PrivateUserFolders() {
     if (IsValid()) {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
         qputenv("XDG_DATA_HOME", QFile::encodeName(m_data.path()));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
     }
 }
 

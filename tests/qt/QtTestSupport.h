@@ -35,17 +35,20 @@ inline void PrintTo(const QPoint& point, std::ostream* out) {
 
 namespace qttest {
 
-// Settings and desktop-registration folders of the test program's own, named in its
-// environment (XDG_CONFIG_HOME, XDG_DATA_HOME) while the object lives. Made before the
-// first use of the settings store, which caches the folder.
+// Settings, desktop-registration and runtime folders of the test program's own, named in
+// its environment (XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_RUNTIME_DIR) while the object lives,
+// and removed with it: Qt would otherwise make a runtime folder of its own in the system's
+// temporary folder and leave it there. Made before the first use of the settings store,
+// which caches the folder.
 class PrivateUserFolders {
   public:
     PrivateUserFolders();
-    bool IsValid() const { return m_config.isValid() && m_data.isValid(); }
+    bool IsValid() const { return m_config.isValid() && m_data.isValid() && m_runtime.isValid(); }
 
   private:
     QTemporaryDir m_config;
     QTemporaryDir m_data;
+    QTemporaryDir m_runtime;
 };
 
 // Runs the event loop until it has nothing left to do and would wait: the moment at which

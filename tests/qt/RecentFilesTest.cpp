@@ -211,4 +211,46 @@ TEST_F(RecentFilesTest, DroppedFilesOpenInTurnAndAFailureDoesNotStopTheRest) {
     EXPECT_EQ(started.Document().GetPathName(), first);
 }
 
+// Files dropped on a modified map: the save-changes prompt comes first. Cancel leaves the
+// map as it was; No opens the file and drops the edit; Yes saves the map in place first.
+TEST_F(RecentFilesTest, FilesDroppedOnAModifiedMapAskFirst) {
+    using Answer = fw::UiServices::Answer;
+    struct Case {
+        const char* name;
+        Answer answer;
+        bool opens;
+        bool saved;
+    };
+    const std::vector<Case> cases{
+        {"cancel", Answer::cancel, false, false},
+        {"no", Answer::no, true, false},
+        {"yes", Answer::yes, true, true},
+    };
+    for (const Case& c : cases) {
+        StartedApp started;
+        ASSERT_TRUE(started.Started());
+        const std::string kept = MapFile("kept.twl", {31});
+        const std::string dropped = MapFile("dropped.twl", {32});
+        ASSERT_NE(started.m_app.OpenDocumentFile(kept), nullptr);
+        started.Document().m_map.at(40) = true;
+        started.Document().SetModifiedFlag(true);
+        started.m_ui.m_boxAnswers = {c.answer};
+
+        ASSERT_TRUE(
+            DragAndDrop(started.Frame(), {QUrl::fromLocalFile(QString::fromStdString(dropped))}));
+        EXPECT_EQ(started.m_ui.BoxTexts(),
+                  std::vector<std::string>{"kept.twl への変更を保存しますか?"})
+            << c.name;
+        EXPECT_TRUE(started.m_ui.m_dialogs.empty()) << c.name;
+        CTarnwellDoc& doc = started.Document();
+        EXPECT_EQ(doc.GetPathName(), c.opens ? dropped : kept) << c.name;
+        EXPECT_EQ(doc.IsModified(), !c.opens) << c.name;
+        EXPECT_EQ(doc.m_map.at(40), !c.opens) << c.name;
+        EXPECT_EQ(doc.m_map.at(32), c.opens) << c.name;
+        EXPECT_EQ(testsupport::ReadBytes(kept),
+                  c.saved ? testsupport::MapBytes({31, 40}) : testsupport::MapBytes({31}))
+            << c.name;
+    }
+}
+
 }  // namespace

@@ -77,7 +77,7 @@ TEST(SessionEndCommitTest, CommitDataAsksTheSaveChangesPrompt) {
 
         SessionEnd& session = *started.m_app.GetSessionEnd();
         EXPECT_EQ(session.OnCommitData(c.allowsInteraction), c.mayEnd) << c.name;
-        EXPECT_EQ(started.m_ui.m_boxes.size(), c.prompts) << c.name;
+        ASSERT_EQ(started.m_ui.m_boxes.size(), c.prompts) << c.name;
         if (c.prompts > 0) {
             EXPECT_EQ(started.m_ui.m_boxes.front().text, kPrompt) << c.name;
         }
