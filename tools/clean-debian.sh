@@ -100,8 +100,12 @@ clean_debian_configure() {
     chmod 755 "$CLEAN_DEBIAN/usr/sbin/policy-rc.d"
 }
 
+# The root is a mount point of its own, as on a real system: what the tests do in a mount
+# namespace of their own (make every mount private, mount a small file system) needs that.
 clean_debian_mount() {
-    mount -t proc proc "$CLEAN_DEBIAN/proc" &&
+    mount --bind "$CLEAN_DEBIAN" "$CLEAN_DEBIAN" &&
+        mount --make-private "$CLEAN_DEBIAN" &&
+        mount -t proc proc "$CLEAN_DEBIAN/proc" &&
         mount -t sysfs -o ro sysfs "$CLEAN_DEBIAN/sys" &&
         mount --rbind /dev "$CLEAN_DEBIAN/dev" &&
         mount --make-rslave "$CLEAN_DEBIAN/dev"
@@ -134,7 +138,8 @@ clean_debian_remove() {
             sleep 1
         done
         # Innermost first, so that each comes off before what it is mounted on.
-        awk -v root="$CLEAN_DEBIAN/" 'index($2, root) == 1 { print $2 }' /proc/self/mounts |
+        awk -v root="$CLEAN_DEBIAN" '$2 == root || index($2, root "/") == 1 { print $2 }' \
+            /proc/self/mounts |
             sort -r | while read -r mounted; do
             umount "$mounted" 2>/dev/null || umount -l "$mounted" 2>/dev/null || true
         done

@@ -306,7 +306,7 @@ TEST(ExportTool, HelpAndVersionGoToStandardOutput) {
 std::string MapText(const std::vector<std::size_t>& setCells) {
     std::string text;
     for (int row = 0; row < MAP_SIZE; ++row) {
-        text += (row < 10 ? "0" : "") + std::to_string(row) + " ";
+        text += Concat(row < 10 ? "0" : "", std::to_string(row), " ");
         for (int col = 0; col < MAP_SIZE; ++col) {
             const bool set =
                 std::find(setCells.begin(), setCells.end(), CellIndex(col, row)) != setCells.end();

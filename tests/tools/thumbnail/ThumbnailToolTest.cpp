@@ -10,6 +10,7 @@
 #include "DecodedPng.h"
 #include "model/CTarnwellDoc.h"
 #include "support/ChildProcess.h"
+#include "support/Concat.h"
 #include "support/MapBytes.h"
 #include "support/TempDir.h"
 
@@ -68,13 +69,13 @@ std::uint8_t Expected(const CellMap& cells, int size, int x, int y) {
 // The first pixel that differs from Expected, or "" when none does.
 std::string FirstDifference(const CellMap& cells, int size, const DecodedPng& png) {
     if (png.width != size || png.height != size) {
-        return "size " + std::to_string(png.width) + " x " + std::to_string(png.height);
+        return Concat("size ", std::to_string(png.width), " x ", std::to_string(png.height));
     }
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             if (png.At(x, y) != Expected(cells, size, x, y)) {
-                return "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
-                       std::to_string(png.At(x, y));
+                return Concat("(", std::to_string(x), ", ", std::to_string(y), ") is ",
+                              std::to_string(png.At(x, y)));
             }
         }
     }
