@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # tools/clean-debian.sh: sourced by tools/check-deb and tools/fresh-check.
 # Makes a clean Debian 12 (debootstrap, minbase) in a folder, runs commands in it, and
 # removes it again. The Debian mirror and the rest of what apt needs to reach it (proxy,
@@ -17,6 +18,7 @@ clean_debian_release=bookworm
 # The Debian 12 entries of this machine's apt sources (one-line and deb822 alike, as apt
 # itself reads them), one "URI SUITE COMPONENT" a line.
 clean_debian_host_entries() {
+    # shellcheck disable=SC2016 # apt expands the $(...) of its format itself
     apt-get indextargets --no-release-info \
         --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Identifier: Packages' 2>/dev/null |
         awk -v r="$clean_debian_release" '$2 == r || $2 == r "-updates" || $2 == r "-security"' |
