@@ -262,6 +262,15 @@ def written_file(path, size, timeout=10):
         return f.read()
 
 
+def file_bytes(path):
+    """The bytes of `path` now; None while it cannot be read."""
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except OSError:
+        return None
+
+
 def expect_export(data, cells, path):
     expected = export_text(cells)
     if data == expected:
@@ -748,9 +757,9 @@ def caption_with_marker(editor):
     editor.focus()
     editor.session.key("ctrl+s")
     path = os.path.join(editor.cwd, "a[*].twl")
+    saved = map_bytes({(1, 1), (2, 2)})
     try:
-        wait_until("the save", lambda: open(path, "rb").read() == map_bytes({(1, 1), (2, 2)}),
-                   10, 0.1)
+        wait_until("the save", lambda: file_bytes(path) == saved, 10, 0.1)
     except SessionError:
         raise Failure(f"Ctrl+S did not save {path}")
     editor.expect_caption("Tarnwell - a[*].twl")
