@@ -2,19 +2,28 @@
 """Exporting many maps in one call of tarnwell-export, against copying them with cp.
 
     export_bench.py --tool <tarnwell-export> [--maps 10000] [--runs 5] [--folder DIR]
+                    [--writer]
 
 Makes --maps varied map files in a fresh folder, then times, --runs times each,
 
-- export: tarnwell-export -o <new folder> <every map>
-- cp:     cp <every map> <new folder>
+- export:  tarnwell-export -o <new folder> <every map>
+- cp:      cp <every map> <new folder>
+- cp+sync: the same cp, then sync -f <new folder>
 
 each into a folder of its own that exists but is empty, from the maps' folder so that the
 arguments are short names. cp creating the same number of files is the floor of what any
-export can cost. One unmeasured run of each comes first (file cache, first-run costs), then
-the two alternate. Prints both medians and the ratio export / cp.
+export can cost; cp then syncing the file system is the floor of what any durable copy
+costs, which the export is. One unmeasured run of each comes first (file cache, first-run
+costs), then they alternate. Prints the medians and the ratios export / cp and
+export / cp+sync.
+
+With --writer, another program writes all the while to a file beside the maps, in the same
+file system, without syncing: what a sync of the file system costs when it has to bring
+another program's data to the disk as well.
 """
 
 import argparse
+import multiprocessing
 import os
 import random
 import shutil
@@ -67,15 +76,25 @@ def one_run(kind, tool, maps, names, work, index):
     out = os.path.join(work, f"{kind}-{index}")
     os.mkdir(out)
     if kind == "export":
-        argv = [tool, "-o", out, *names]
+        elapsed = timed([tool, "-o", out, *names], maps)
     else:
-        argv = ["cp", *names, out]
-    elapsed = timed(argv, maps)
+        elapsed = timed(["cp", *names, out], maps)
+        if kind == "cp+sync":
+            elapsed += timed(["sync", "-f", out], maps)
     written = len(os.listdir(out))
     if written != len(names):
         raise SystemExit(f"{kind} wrote {written} files of {len(names)}")
     shutil.rmtree(out)
     return elapsed
+
+
+def keep_writing(path):
+    """Writes 64 MiB at a time over and over, never syncing: data waiting for the disk."""
+    block = os.urandom(1 << 20)
+    while True:
+        with open(path, "wb") as f:
+            for _ in range(64):
+                f.write(block)
 
 
 def main():
@@ -86,6 +105,8 @@ def main():
     parser.add_argument("--runs", type=int, default=5, help="measured runs of each")
     parser.add_argument("--folder", default=None,
                         help="where the temporary folder goes (default: the system's)")
+    parser.add_argument("--writer", action="store_true",
+                        help="another program writes to the same file system meanwhile")
     args = parser.parse_args()
     if args.maps < 1 or args.runs < 1:
         parser.error("--maps and --runs must be at least 1")
@@ -93,27 +114,39 @@ def main():
     # The programs run from the maps' folder.
     tool = os.path.abspath(args.tool)
     work = tempfile.mkdtemp(prefix="tarnwell-export-bench-", dir=args.folder)
+    writer = None
     try:
         maps = os.path.join(work, "maps")
         os.mkdir(maps)
         names = make_maps(maps, args.maps)
-        times = {"export": [], "cp": []}
+        if args.writer:
+            writer = multiprocessing.Process(target=keep_writing,
+                                             args=(os.path.join(work, "writer"),), daemon=True)
+            writer.start()
+        times = {"export": [], "cp": [], "cp+sync": []}
         for kind in times:
             one_run(kind, tool, maps, names, work, "warm-up")
         for index in range(args.runs):
             for kind in times:
                 times[kind].append(one_run(kind, tool, maps, names, work, index))
     finally:
+        if writer is not None:
+            writer.terminate()
+            writer.join()
         shutil.rmtree(work, ignore_errors=True)
 
-    print(f"{args.maps} maps per call, {args.runs} runs each, in {os.path.dirname(work)}")
+    writing = ", another program writing meanwhile" if args.writer else ""
+    print(f"{args.maps} maps per call, {args.runs} runs each, in {os.path.dirname(work)}"
+          + writing)
+    medians = {kind: statistics.median(values) for kind, values in times.items()}
     for kind, values in times.items():
         runs = " ".join(f"{v:.3f}" for v in values)
-        median = statistics.median(values)
-        print(f"{kind:>6}: median {median:.3f} s ({median / args.maps * 1e6:.1f} µs per file)"
+        median = medians[kind]
+        print(f"{kind:>7}: median {median:.3f} s ({median / args.maps * 1e6:.1f} µs per file)"
               f"   runs: {runs}")
-    ratio = statistics.median(times["export"]) / statistics.median(times["cp"])
-    print(f" ratio: export / cp = {ratio:.2f}")
+    print(f"  ratio: export / cp = {medians['export'] / medians['cp']:.2f}")
+    print(f"  ratio: export / cp+sync = {medians['export'] / medians['cp+sync']:.2f}"
+          " (the durable floor)")
     return 0
 
 

@@ -2,7 +2,7 @@
 # bench/export/run.sh [export_bench.py option...]
 # Builds tarnwell-export optimised (in build/bench, or in the folder that
 # TARNWELL_BENCH_BUILD names) and times exporting many maps in one call against copying the
-# same files with cp: medians of several runs, export / cp.
+# same files with cp, and with cp then sync -f: medians of several runs and both ratios.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)

@@ -3,9 +3,14 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdint>
+#include <fstream>
 #include <random>
 #include <utility>
 
@@ -74,6 +79,48 @@ int ReserveSpace(int fd, const std::vector<unsigned char>& content) {
         // The tail stays; the old bytes before it are whole all the same.
     }
     return error;
+}
+
+// Whether syncing the whole file system that holds `fd` makes the file as durable as its
+// own sync does: on the local journalling and memory file systems it commits and flushes
+// everything. Network and FUSE file systems may only write their pages back without
+// asking the server to keep them.
+bool SyncReachesTheDisk(int fd) {
+    static constexpr std::array<decltype(statfs::f_type), 5> kTypes = {
+        0xEF53,      // ext2, ext3, ext4
+        0x58465342,  // XFS
+        0x9123683E,  // Btrfs
+        0xF2F52010,  // F2FS
+        0x01021994,  // tmpfs: nothing to bring to a disk
+    };
+    struct statfs fs {};
+    return ::fstatfs(fd, &fs) == 0 &&
+           std::find(kTypes.begin(), kTypes.end(), fs.f_type) != kTypes.end();
+}
+
+// Whether the data that waits for a disk, beyond what `files` small files of ours hold, is
+// little enough for a sync of a whole file system to cost less than syncing the files one
+// by one. That sync writes out what every program has written there too, and a program
+// writing much would make it take seconds. Counted over all file systems, which errs on
+// the side of syncing the files one by one.
+bool LittleElseWaits(std::size_t files) {
+    // About what one file's own sync costs, as data written in the same time.
+    constexpr std::uint64_t kBytesPerFile = std::uint64_t{32} * 1024;
+    constexpr std::uint64_t kPageBytes = 4096;
+    std::ifstream info("/proc/meminfo");
+    std::uint64_t waiting = 0;
+    int found = 0;
+    std::string key;
+    std::uint64_t kilobytes = 0;
+    std::string unit;
+    while (found < 2 && info >> key >> kilobytes >> unit) {
+        if (key == "Dirty:" || key == "Writeback:") {
+            waiting += kilobytes * 1024;
+            ++found;
+        }
+    }
+    const std::uint64_t ours = files * kPageBytes;
+    return found == 2 && waiting <= ours + files * kBytesPerFile;
 }
 
 // The entry of an open descriptor in the process's descriptor folder.
@@ -274,6 +321,56 @@ void ReplacingFile::SyncContent() {
     m_contentSynced = true;
 }
 
+std::vector<std::optional<FileException>> ReplacingFile::SyncContents(
+    std::span<ReplacingFile* const> files) {
+    std::vector<std::optional<FileException>> results(files.size());
+    const auto syncEach = [&](std::span<const std::size_t> which) {
+        for (const std::size_t n : which) {
+            try {
+                files[n]->SyncContent();
+            } catch (const FileException& failure) {
+                results[n] = failure;
+            }
+        }
+    };
+    // The files still to sync, by the file system that holds them.
+    std::vector<std::pair<dev_t, std::vector<std::size_t>>> systems;
+    for (std::size_t n = 0; n < files.size(); ++n) {
+        const ReplacingFile& file = *files[n];
+        struct stat st {};
+        if (file.m_contentSynced) {
+            continue;
+        }
+        if (file.IsWritingDirectly() || ::fstat(file.m_fd, &st) != 0) {
+            syncEach(std::span(&n, 1));
+            continue;
+        }
+        auto system = std::find_if(systems.begin(), systems.end(),
+                                   [&](const auto& entry) { return entry.first == st.st_dev; });
+        if (system == systems.end()) {
+            system = systems.insert(systems.end(), {st.st_dev, {}});
+        }
+        system->second.push_back(n);
+    }
+    for (const auto& [device, members] : systems) {
+        // The first file opened watches for write errors since before any of the others
+        // was written; an error anywhere on the file system (another program's too) makes
+        // each file answer for itself.
+        const int first = files[members.front()]->m_fd;
+        if (SyncReachesTheDisk(first) && LittleElseWaits(members.size()) && ::syncfs(first) == 0) {
+            for (const std::size_t n : members) {
+                files[n]->m_contentSynced = true;
+            }
+            continue;
+        }
+        for (const std::size_t n : members) {
+            ::sync_file_range(files[n]->m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        }
+        syncEach(members);
+    }
+    return results;
+}
+
 void ReplacingFile::Commit(FolderSync sync) {
     ReplacingFile* const self = this;
     if (auto failure = CommitAll(std::span(&self, 1)).front()) {
@@ -309,7 +406,9 @@ bool ReplacingFile::BeginCommit() {
         SyncContent();
     }
     // A target written directly holds its own lock; a temporary file holds none.
-    ::flock(m_fd, LOCK_UN);
+    if (IsWritingDirectly()) {
+        ::flock(m_fd, LOCK_UN);
+    }
     if (!m_unnamed) {
         // close() reports late write errors of some file systems; the descriptor is gone
         // either way.

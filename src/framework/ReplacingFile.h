@@ -65,6 +65,13 @@ class ReplacingFile : public File {
     // a commit with nothing written since does not sync them again. Syncing many files
     // before renaming any costs less than syncing and renaming each in turn.
     void SyncContent();
+    // SyncContent for each of `files`, for less than one sync each: one sync of the whole
+    // file system (syncfs) where that reaches the disk as surely as a file's own sync,
+    // else the files' writes started together and then each file synced. One result per
+    // file: nothing once synced, else its failure, after which the caller aborts it. A
+    // file system's sync also waits for what other programs have written there.
+    static std::vector<std::optional<FileException>> SyncContents(
+        std::span<ReplacingFile* const> files);
     // Commits `files` together, each as Commit with the folder sync deferred: one result per
     // file, nothing once it is in place, else its failure, after which the caller aborts
     // it. The replacing renames of unnamed files all go in one step, which costs less than

@@ -1,5 +1,6 @@
 #include "BatchExport.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <numeric>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "ExportText.h"
@@ -33,14 +35,28 @@ struct OutputPlace {
     }
 };
 
+// The identities of the folders that a chunk's outputs go to, each looked up once: nothing
+// for a folder that is not there.
+using FolderIds = std::unordered_map<std::string, std::optional<std::pair<dev_t, ino_t>>>;
+
 // Nothing when the folder is not there: no output can be written into it anyway.
-std::optional<OutputPlace> PlaceOf(const std::string& output) {
+std::optional<OutputPlace> PlaceOf(const std::string& output, FolderIds& folders) {
     const std::string target = fw::ResolveLinks(output);
-    struct stat st {};
-    if (::stat(fw::FolderOf(target).c_str(), &st) != 0) {
+    const std::string folder = fw::FolderOf(target);
+    auto known = folders.find(folder);
+    if (known == folders.end()) {
+        struct stat st {};
+        known = folders
+                    .emplace(folder, ::stat(folder.c_str(), &st) == 0
+                                         ? std::optional(std::pair(st.st_dev, st.st_ino))
+                                         : std::nullopt)
+                    .first;
+    }
+    if (!known->second) {
         return std::nullopt;
     }
-    return OutputPlace{st.st_dev, st.st_ino, target.substr(target.find_last_of('/') + 1)};
+    const auto [device, inode] = *known->second;
+    return OutputPlace{device, inode, target.substr(target.find_last_of('/') + 1)};
 }
 
 // An output written to its temporary file, waiting for its rename.
@@ -49,6 +65,10 @@ struct Pending {
     std::string output;
     std::unique_ptr<fw::ReplacingFile> file;
 };
+
+// Descriptors kept free for all else: the standard streams, the input being read, a folder
+// being synced.
+constexpr std::uint64_t kOtherFiles = 32;
 
 fw::FileException OutOfMemory() {
     return fw::FileException(fw::FileException::genericException, ENOMEM, std::string());
@@ -75,12 +95,36 @@ std::optional<std::string> OutputFolderFailure(const std::string& folder) {
     return std::nullopt;
 }
 
+std::size_t BatchExport::ChunkSizeFor(std::uint64_t openFiles) {
+    const std::uint64_t room = openFiles > kOtherFiles ? (openFiles - kOtherFiles) / 2 : 1;
+    return static_cast<std::size_t>(std::clamp<std::uint64_t>(room, 1, kLargestChunk));
+}
+
+std::size_t BatchExport::AllowLargestChunk() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        return ChunkSizeFor(0);
+    }
+    const rlim_t wanted = kOtherFiles + 2 * kLargestChunk;
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < wanted) {
+        const rlimit raised{std::min(wanted, limit.rlim_max), limit.rlim_max};
+        if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) {
+            limit = raised;
+        }
+    }
+    return ChunkSizeFor(limit.rlim_cur == RLIM_INFINITY ? wanted : limit.rlim_cur);
+}
+
 std::size_t BatchExport::FileIdHash::operator()(const FileId& id) const noexcept {
     return std::hash<ino_t>()(id.inode) ^ (std::hash<dev_t>()(id.device) << 1);
 }
 
-BatchExport::BatchExport(std::optional<std::string> outputFolder, bool force)
-    : m_outputFolder(std::move(outputFolder)), m_force(force) {}
+BatchExport::BatchExport(std::optional<std::string> outputFolder, bool force) : m_force(force) {
+    // Made full once, not for every output.
+    if (outputFolder) {
+        m_outputFolder = FullPath(*outputFolder);
+    }
+}
 
 std::vector<std::optional<std::string>> BatchExport::ExportChunk(
     std::span<const std::string> inputs) {
@@ -104,6 +148,7 @@ std::vector<std::size_t> BatchExport::ExportRound(
     // (and an existing file still locked by it): it waits for the next round, which then
     // finds what a run one input at a time would find.
     std::set<OutputPlace> places;
+    FolderIds folderIds;
     std::unordered_set<FileId, FileIdHash> replaced;
     std::vector<Pending> pending;
     pending.reserve(round.size());
@@ -116,7 +161,7 @@ std::vector<std::size_t> BatchExport::ExportRound(
             results[n] = std::move(refusal);
             continue;
         }
-        const std::optional<OutputPlace> place = PlaceOf(output);
+        const std::optional<OutputPlace> place = PlaceOf(output, folderIds);
         const FileId target{outputStat.st_dev, outputStat.st_ino};
         if ((place && places.contains(*place)) || (exists && replaced.contains(target))) {
             later.push_back(n);
@@ -151,26 +196,35 @@ std::vector<std::size_t> BatchExport::ExportRound(
 
     // Every file reaches the disk before any takes its name; one that fails a step is
     // aborted at once, and its temporary file goes.
-    const auto step = [this, &results](Pending& p, const auto& action) {
-        try {
-            action(*p.file);
-            return true;
-        } catch (const fw::FileException& failure) {
-            results[p.input] = FailureText(failure, p.output);
-        } catch (const std::bad_alloc&) {
-            results[p.input] = FailureText(OutOfMemory(), p.output);
+    const auto runStep = [&](const auto& step) {
+        std::vector<fw::ReplacingFile*> files;
+        std::vector<Pending*> owners;
+        for (Pending& p : pending) {
+            if (p.file) {
+                files.push_back(p.file.get());
+                owners.push_back(&p);
+            }
         }
-        p.file.reset();
-        return false;
+        try {
+            const auto failures = step(std::span<fw::ReplacingFile* const>(files));
+            for (std::size_t n = 0; n < owners.size(); ++n) {
+                if (failures[n]) {
+                    results[owners[n]->input] = FailureText(*failures[n], owners[n]->output);
+                    owners[n]->file.reset();
+                }
+            }
+        } catch (const std::bad_alloc&) {
+            for (Pending* p : owners) {
+                results[p->input] = FailureText(OutOfMemory(), p->output);
+                p->file.reset();
+            }
+        }
     };
-    for (Pending& p : pending) {
-        step(p, [](fw::ReplacingFile& file) { file.SyncContent(); });
-    }
+    runStep(fw::ReplacingFile::SyncContents);
+    runStep(fw::ReplacingFile::CommitAll);
     std::vector<std::string> folders;
     for (Pending& p : pending) {
-        if (p.file && step(p, [](fw::ReplacingFile& file) {
-                file.Commit(fw::ReplacingFile::FolderSync::deferred);
-            })) {
+        if (p.file) {
             folders.push_back(p.file->GetFolder());
             p.file.reset();
             struct stat st {};

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,15 +25,23 @@ std::optional<std::string> OutputFolderFailure(const std::string& folder);
 // the editor's export writes, with the same atomic replacing write.
 //
 // Syncing costs far more than all else of one small file, so the exports go in chunks:
-// every output of a chunk is written to its temporary file, then each is synced, then all
-// are renamed into place, then each folder they went to is synced once. Every file still
-// reaches the disk before it takes its name, and nothing is reported written before its
-// name is on the disk too.
+// every output of a chunk is written to its unnamed temporary file, then all are synced
+// together (one sync of the file system where that is as sure), then all are put in place,
+// then each folder they went to is synced once. Every file still reaches the disk before
+// it takes its name, and nothing is reported written before its name is on the disk too.
 class BatchExport {
   public:
-    // The inputs that one ExportChunk call should take at most: each output waiting for its
-    // rename holds up to two descriptors, and the usual limit of open files is 1024.
-    static constexpr std::size_t kChunkSize = 128;
+    // The most inputs of a chunk: each sync of a chunk costs about as much as writing a few
+    // hundred files, and this many keep a request to stop, and the progress, waiting
+    // about a second at most.
+    static constexpr std::size_t kLargestChunk = 4096;
+
+    // The inputs that one ExportChunk call should take at most under a limit of `openFiles`
+    // descriptors: each output waiting for its rename holds up to two.
+    static std::size_t ChunkSizeFor(std::uint64_t openFiles);
+    // Raises the soft limit of open files as far as the largest chunk needs and the hard
+    // limit allows, and returns the chunk size that the limit then in force allows.
+    static std::size_t AllowLargestChunk();
 
     // `force`: an output that exists is replaced; otherwise it is kept and reported.
     BatchExport(std::optional<std::string> outputFolder, bool force);

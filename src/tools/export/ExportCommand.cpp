@@ -21,7 +21,7 @@ namespace {
 constexpr std::string_view kProgramName = "tarnwell-export";
 
 int RunInputs(const ExportOptions& options, const ToolConsole& console, std::ostream& err,
-              bool errIsTerminal) {
+              bool errIsTerminal, std::size_t chunkSize) {
     if (options.outputFolder) {
         if (const auto failure = OutputFolderFailure(*options.outputFolder)) {
             console.Failure(*failure);
@@ -37,12 +37,11 @@ int RunInputs(const ExportOptions& options, const ToolConsole& console, std::ost
     BatchExport batch(options.outputFolder, options.force);
     const std::span<const std::string> inputs(options.inputs);
     int status = ToolConsole::kSucceeded;
-    for (std::size_t first = 0; first < inputs.size(); first += BatchExport::kChunkSize) {
+    for (std::size_t first = 0; first < inputs.size(); first += chunkSize) {
         // Stopping the program while a chunk waits for its renames would leave up to a
         // chunk of temporary files behind: a request to stop takes effect between chunks.
         const TerminationDeferral deferral;
-        const auto chunk =
-            inputs.subspan(first, std::min(BatchExport::kChunkSize, inputs.size() - first));
+        const auto chunk = inputs.subspan(first, std::min(chunkSize, inputs.size() - first));
         const auto results = batch.ExportChunk(chunk);
         // Counted as done only now, once the chunk's files are durable.
         for (std::size_t n = 0; n < results.size(); ++n) {
@@ -85,7 +84,7 @@ int PrintText(const std::string& input, const ToolConsole& console, std::ostream
 }  // namespace
 
 int RunExportCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
-                     bool errIsTerminal) {
+                     bool errIsTerminal, std::size_t chunkSize) {
     const ToolConsole console(kProgramName, out, err);
     const ParsedOptions parsed = ParseExportOptions(args);
     if (!parsed.error.empty()) {
@@ -102,5 +101,5 @@ int RunExportCommand(std::span<const std::string> args, std::ostream& out, std::
     if (parsed.options.text) {
         return PrintText(parsed.options.inputs.front(), console, out);
     }
-    return RunInputs(parsed.options, console, err, errIsTerminal);
+    return RunInputs(parsed.options, console, err, errIsTerminal, chunkSize);
 }

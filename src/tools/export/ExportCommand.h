@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <span>
 #include <string>
@@ -10,6 +11,7 @@
 // input's map as text (0 printed, 1 not loaded). Every failure is one line on `err`, which
 // shows a progress line for several inputs when it is a terminal. A signal asking the
 // program to stop takes effect between chunks of inputs, once the files of the chunk are in
-// place and its failures reported, so that no temporary file stays behind.
+// place and its failures reported, so that no temporary file stays behind. A chunk holds
+// `chunkSize` inputs at most.
 int RunExportCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
-                     bool errIsTerminal);
+                     bool errIsTerminal, std::size_t chunkSize);

@@ -31,7 +31,7 @@ using testsupport::WriteBytes;
 using Action = ExportOptions::Action;
 
 constexpr const char* kClearLine = "\r\x1b[K";
-constexpr std::size_t kChunk = BatchExport::kChunkSize;
+constexpr std::size_t kChunk = 128;
 
 std::string Line(const std::string& text) {
     return "tarnwell-export: " + text + "\n";
@@ -58,7 +58,7 @@ std::vector<std::string> NamesIn(const fs::path& folder) {
 std::pair<int, std::string> RunCommand(const std::vector<std::string>& args) {
     std::ostringstream out;
     std::ostringstream err;
-    const int status = RunExportCommand(args, out, err, false);
+    const int status = RunExportCommand(args, out, err, false, kChunk);
     EXPECT_EQ(out.str(), "");
     return {status, err.str()};
 }
@@ -294,7 +294,7 @@ TEST(ExportCommand, ShowsProgressOnlyOnATerminalAndNeverAcrossAFailureLine) {
         // -f: every case writes the same outputs.
         std::vector<std::string> args = c.args;
         args.insert(args.begin(), "-f");
-        EXPECT_EQ(RunExportCommand(args, out, err, c.terminal), 1);
+        EXPECT_EQ(RunExportCommand(args, out, err, c.terminal, kChunk), 1);
         EXPECT_EQ(out.str(), "");
         std::string text = err.str();
         if (!c.progress) {
@@ -332,7 +332,7 @@ TEST(ExportCommand, ReportsTheFailuresOfEveryChunkInInputOrder) {
             WriteBytes(args.back(), MapBytes({}, 899));
             expected += Line(args.back() + ": 予期しないファイル形式です。");
         } else {
-            WriteBytes(args.back(), MapBytes({n}));
+            WriteBytes(args.back(), MapBytes({n % MAP_CELLS}));
             written.push_back(name + ".xml");
         }
     }
@@ -341,7 +341,8 @@ TEST(ExportCommand, ReportsTheFailuresOfEveryChunkInInputOrder) {
     EXPECT_EQ(NamesIn(dir.Path() / "out"), written) << "nothing else, no temporary file";
     for (std::size_t n = 0; n < kChunk + 3; ++n) {
         if (!bad.contains(n)) {
-            EXPECT_EQ(ReadText(dir.File("out/m" + std::to_string(n) + ".xml")), ExportOfCell(n));
+            EXPECT_EQ(ReadText(dir.File("out/m" + std::to_string(n) + ".xml")),
+                      ExportOfCell(n % MAP_CELLS));
         }
     }
 }
@@ -377,7 +378,7 @@ TEST(ExportCommand, InputsSharingAnOutputWriteItOnceInTheirOrder) {
         }
         for (std::size_t n = 0; n < kChunk + 2; ++n) {
             args.push_back(dir.File("a/m" + std::to_string(n) + ".twl"));
-            WriteBytes(args.back(), MapBytes({n}));
+            WriteBytes(args.back(), MapBytes({n % MAP_CELLS}));
         }
         const std::string name = Concat("m", std::to_string(c.first));
         args[args.size() - (kChunk + 2) + c.second] =
@@ -390,7 +391,8 @@ TEST(ExportCommand, InputsSharingAnOutputWriteItOnceInTheirOrder) {
                   std::make_pair(1, Line(refused + " にはこの実行で既に書き出しました。-f "
                                                    "を付けても置き換えません。")))
             << c.label;
-        EXPECT_EQ(ReadText(dir.File(folder + "/" + name + ".xml")), ExportOfCell(c.first))
+        EXPECT_EQ(ReadText(dir.File(folder + "/" + name + ".xml")),
+                  ExportOfCell(c.first % MAP_CELLS))
             << c.label;
         for (const std::string& entry : NamesIn(dir.Path() / folder)) {
             EXPECT_FALSE(entry.starts_with(".")) << c.label << ": " << entry;

@@ -1,14 +1,19 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <iostream>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/CTarnwellDoc.h"
@@ -16,6 +21,8 @@
 #include "support/Concat.h"
 #include "support/HangGuard.h"
 #include "support/MapBytes.h"
+#include "support/OrphanAdoption.h"
+#include "support/SyscallFilter.h"
 #include "support/TempDir.h"
 #include "tools/export/BatchExport.h"
 
@@ -365,9 +372,16 @@ TEST(ExportTool, TextOfAMapThatDoesNotLoadIsItsFailure) {
     EXPECT_EQ(full.output, Line("標準出力に書き出せませんでした。"));
 }
 
+// How StartExport runs the program.
+struct Start {
+    rlim_t openFiles = 0;  // the limit of open files, soft and hard, when not 0
+    const testsupport::SyscallFilter* filter = nullptr;
+};
+
 // The program started in `folder` on `args`, running on while the test goes on; its output
 // is discarded. The stop signals take their usual effect in it, whatever the test inherited.
-pid_t StartExport(const std::vector<std::string>& args, const fs::path& folder) {
+pid_t StartExport(const std::vector<std::string>& args, const fs::path& folder,
+                  const Start& start = {}) {
     std::vector<std::string> words = {TARNWELL_EXPORT_PROGRAM};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "LC_ALL=C",
@@ -380,39 +394,40 @@ pid_t StartExport(const std::vector<std::string>& args, const fs::path& folder) 
         result.push_back(nullptr);
         return result;
     };
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    ::posix_spawn_file_actions_init(&actions);
-    ::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
-        ::posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_WRONLY, 0);
-    }
-    ::posix_spawnattr_init(&attributes);
-    sigset_t signals;
-    ::sigemptyset(&signals);
-    ::posix_spawnattr_setsigmask(&attributes, &signals);
-    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
-        ::sigaddset(&signals, signal);
-    }
-    ::posix_spawnattr_setsigdefault(&attributes, &signals);
-    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    pid_t pid = -1;
     auto argv = pointers(words);
     auto envp = pointers(environment);
-    if (::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0) {
-        pid = -1;
+    const pid_t pid = ::fork();
+    if (pid != 0) {
+        return pid;
     }
-    ::posix_spawn_file_actions_destroy(&actions);
-    ::posix_spawnattr_destroy(&attributes);
-    return pid;
+    // Only async-signal-safe calls between fork and exec.
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDOUT_FILENO);
+    ::dup2(null, STDERR_FILENO);
+    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
+        ::signal(signal, SIG_DFL);
+    }
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    const rlimit limit{start.openFiles, start.openFiles};
+    if (::chdir(folder.c_str()) != 0 ||
+        (start.openFiles != 0 && ::setrlimit(RLIMIT_NOFILE, &limit) != 0) ||
+        (start.filter != nullptr && !start.filter->Install())) {
+        ::_exit(126);
+    }
+    ::execve(argv[0], argv.data(), envp.data());
+    ::_exit(127);
 }
 
 // Asked to stop while it works through many inputs, the program ends by that signal once
 // the chunk at hand is in place: whole chunks of complete outputs and no temporary file.
 TEST(ExportTool, AStopSignalTakesEffectBetweenChunksAndLeavesNoTemporaryFile) {
     const testsupport::HangGuard guard;
-    constexpr std::size_t kChunk = BatchExport::kChunkSize;
-    constexpr std::size_t kInputs = 40 * kChunk;
+    // Under a low limit of open files, so that the chunks are small.
+    constexpr rlim_t kOpenFiles = 300;
+    const std::size_t kChunk = BatchExport::ChunkSizeFor(kOpenFiles);
+    const std::size_t kInputs = 40 * kChunk;
     const TempDir dir;
     std::vector<std::string> names;
     for (std::size_t n = 0; n < kInputs; ++n) {
@@ -424,7 +439,7 @@ TEST(ExportTool, AStopSignalTakesEffectBetweenChunksAndLeavesNoTemporaryFile) {
         fs::create_directory(out);
         std::vector<std::string> args = {"-o", out.string()};
         args.insert(args.end(), names.begin(), names.end());
-        const pid_t pid = StartExport(args, dir.Path());
+        const pid_t pid = StartExport(args, dir.Path(), Start{kOpenFiles});
         ASSERT_GT(pid, 0);
         // Signalled once it has put its first outputs in place.
         int status = 0;
@@ -449,6 +464,97 @@ TEST(ExportTool, AStopSignalTakesEffectBetweenChunksAndLeavesNoTemporaryFile) {
         EXPECT_EQ(written % kChunk, 0u) << signal << ": " << written;
         EXPECT_LT(written, kInputs) << signal;
     }
+}
+
+// Exports that replace their outputs (-f), killed (SIGKILL) at random moments of their run,
+// alternately from two sets of maps of the same names (under `filter`, when given). Every
+// kill leaves each output whole, from one set or the other; the result is the number of
+// kills that left a temporary file.
+int KillExportsAtRandom(const testsupport::SyscallFilter* filter) {
+    constexpr int kKills = 300;
+    constexpr std::size_t kMaps = 50;
+    const TempDir dir;
+    const testsupport::OrphanAdoption adoption;
+    fs::create_directory(dir.Path() / "out");
+    std::array<std::vector<std::string>, 2> args;
+    std::array<std::vector<std::string>, 2> exports;
+    for (std::size_t set = 0; set < 2; ++set) {
+        const std::string folder = set == 0 ? "a" : "b";
+        fs::create_directory(dir.Path() / folder);
+        args[set] = {"-f", "-o", "out"};
+        for (std::size_t n = 0; n < kMaps; ++n) {
+            const std::size_t cell = n + set * kMaps;
+            args[set].push_back(Concat(folder, "/m", std::to_string(n), ".twl"));
+            WriteBytes(dir.File(args[set].back()), MapBytes({cell}));
+            CTarnwellDoc doc;
+            doc.m_map[cell] = true;
+            exports[set].push_back(doc.FormatXml());
+        }
+    }
+    const Start start{0, filter};
+    // The length of a whole run, over which the kills spread.
+    const auto began = std::chrono::steady_clock::now();
+    const pid_t first = StartExport(args[0], dir.Path(), start);
+    int status = 0;
+    if (first <= 0 || ::waitpid(first, &status, 0) != first || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        ADD_FAILURE() << "the first export did not succeed: status " << status;
+        return -1;
+    }
+    const auto run = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - began);
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<std::int64_t> delay(0, run.count());
+
+    int littered = 0;
+    for (int kill = 0, attempt = 0; kill < kKills && attempt < 3 * kKills; ++attempt) {
+        const pid_t pid = StartExport(args[attempt % 2], dir.Path(), start);
+        if (pid <= 0) {
+            ADD_FAILURE() << "cannot start the export";
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        ::kill(pid, SIGKILL);
+        EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+        adoption.WaitForAll();
+        if (WIFSIGNALED(status)) {
+            ++kill;
+        }
+        bool left = false;
+        for (const auto& entry : fs::directory_iterator(dir.Path() / "out")) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with(".tarnwell-")) {
+                left = true;
+                fs::remove(entry.path());
+                continue;
+            }
+            const std::size_t n = std::stoul(name.substr(1));
+            const std::string text = ReadText(entry.path().string());
+            if (text != exports[0].at(n) && text != exports[1].at(n)) {
+                ADD_FAILURE() << "attempt " << attempt << ": " << name << " is not whole";
+                return -1;
+            }
+        }
+        littered += left ? 1 : 0;
+    }
+    std::cout << littered << " of " << kKills << " kills left a temporary file\n";
+    return littered;
+}
+
+// Each output is unnamed until it takes its place, so a kill leaves nothing.
+TEST(ExportTool, AKilledExportLeavesWholeOutputsAndNoTemporaryFile) {
+    EXPECT_EQ(KillExportsAtRandom(nullptr), 0);
+}
+
+// Where unnamed files are refused, the named temporary files keep every output whole.
+TEST(ExportTool, AKilledExportWithNamedTemporaryFilesLeavesWholeOutputs) {
+    if (!testsupport::SyscallFilter::IsAvailable()) {
+        GTEST_SKIP() << "no system call filter on this architecture";
+    }
+    const auto filter = testsupport::SyscallFilter::RefusingUnnamedFiles();
+    EXPECT_GT(KillExportsAtRandom(&filter), 0) << "the temporary files were named";
 }
 
 }  // namespace
