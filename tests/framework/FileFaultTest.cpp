@@ -282,6 +282,45 @@ TEST_F(FileFaultTest, AFailedSaveAsOverAnExistingFileKeepsIt) {
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"chosen.twl"});
 }
 
+// A map saved in place (its folder takes no new file) on a disk without room for it: the
+// space is claimed before any byte changes, so the save fails with the disk-full message
+// and the old map stays whole. A filter stands in for the full disk.
+TEST_F(FileFaultTest, ASaveInPlaceOnAFullDiskKeepsTheOldMap) {
+    std::string reason;
+    if (!testsupport::CanRunUnprivileged(dir.Path(), reason)) {
+        GTEST_SKIP() << reason;
+    }
+    fs::create_directory(dir.Path() / "closed");
+    const std::string target = dir.File("closed/maze.twl");
+    WriteBytes(target, Map(7));
+    ASSERT_EQ(::chmod(target.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(dir.File("closed").c_str(), 0555), 0);
+    doc->SetPathName(target);
+    doc->Fill(1);
+    doc->SetModifiedFlag(true);
+    constexpr const char* kNoFilter = "no filter";
+    const auto report = InChild(
+        [&] {
+            if (!testsupport::SyscallFilter({{SYS_fallocate, ENOSPC}}).Install()) {
+                childNote = kNoFilter;
+                return false;
+            }
+            const bool saved = doc->DoFileSave();
+            childNote = std::string(doc->IsModified() ? "modified " : "clear ") + doc->GetTitle();
+            return saved;
+        },
+        true);
+    ::chmod(dir.File("closed").c_str(), 0755);
+    if (report.size() == 2 && report[1] == kNoFilter) {
+        GTEST_SKIP() << "no system call filter here";
+    }
+    EXPECT_EQ(report,
+              (std::vector<std::string>{
+                  "failed", ErrorBox(target + " へのアクセス中にディスクがいっぱいになりました。"),
+                  "modified maze.twl"}));
+    EXPECT_EQ(ReadBytes(target), Map(7));
+}
+
 TEST_F(FileFaultTest, WhatTheUserMayNotWriteIsAccessDenied) {
     std::string reason;
     if (!testsupport::CanRunUnprivileged(dir.Path(), reason)) {

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -165,6 +167,36 @@ TEST(ExportTool, EachFailureIsOneLineWhateverTheNames) {
     EXPECT_EQ(usage.status, 2);
     EXPECT_EQ(usage.output, Line("不明なオプションです: $'--\\E]0;title\\a'") +
                                 "使い方は tarnwell-export --help で表示されます。\n");
+}
+
+// The sync before an output's rename fails (either call that does it): the output is
+// reported, and the earlier export stays as it was, with no temporary file beside it.
+TEST(ExportTool, ASyncThatFailsIsReportedAndKeepsTheEarlierExport) {
+    if (!testsupport::SyscallFilter::IsAvailable()) {
+        GTEST_SKIP() << "no system call filter on this architecture";
+    }
+    const TempDir dir;
+    const TempDir logs;
+    WriteBytes(dir.File("m.twl"), MapBytes({31}));
+    WriteText(dir.File("m.xml"), "earlier");
+    const std::string log = logs.File("err");
+    const testsupport::SyscallFilter filter({{SYS_fsync, EIO}, {SYS_fdatasync, EIO}});
+    const int status = testsupport::RunInChild(
+        [&] {
+            const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (out < 0 || ::dup2(out, STDERR_FILENO) < 0 || ::chdir(dir.Path().c_str()) != 0 ||
+                !filter.Install()) {
+                return 100;
+            }
+            ::execl(TARNWELL_EXPORT_PROGRAM, TARNWELL_EXPORT_PROGRAM, "-f", "m.twl", nullptr);
+            return 101;
+        },
+        false);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(ReadText(log), Line(dir.File("m.xml") +
+                                  " へのアクセス中にハードウェア I/O エラーが報告されました。"));
+    EXPECT_EQ(ReadText(dir.File("m.xml")), "earlier");
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"m.twl", "m.xml"}));
 }
 
 TEST(ExportTool, ReplacesAnExistingOutputOnlyWithForce) {
