@@ -131,7 +131,10 @@ std::string DescriptorPath(int fd) {
 }  // namespace
 
 ReplacingFile::ReplacingFile(std::string targetPath, Existing existing)
-    : m_path(std::move(targetPath)), m_target(ResolveLinks(m_path)), m_existing(existing) {
+    : m_path(std::move(targetPath)),
+      // A file that must be new has no link to follow: its path is looked at once, in Open.
+      m_target(existing == Existing::refuse ? std::string() : ResolveLinks(m_path)),
+      m_existing(existing) {
     if (m_path.empty()) {
         Fail(ENOENT);
     }
@@ -152,6 +155,7 @@ void ReplacingFile::Open() {
         if (::lstat(m_path.c_str(), &st) == 0) {
             Fail(EEXIST);
         }
+        m_target = MakeAbsolutePath(m_path).value_or(m_path);
     } else {
         exists = OpenExistingTarget(st);
     }
@@ -501,6 +505,16 @@ void ReplacingFile::ReplaceByUnnamedFiles(std::span<ReplacingFile* const> files,
     for (const std::size_t n : replacing) {
         results[n] = FileException::FromErrno(EEXIST, files[n]->m_path, false);
     }
+}
+
+bool ReplacingFile::GetIdentity(dev_t& device, ino_t& inode) const {
+    struct stat st {};
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0) {
+        return false;
+    }
+    device = st.st_dev;
+    inode = st.st_ino;
+    return true;
 }
 
 std::string ReplacingFile::GetFolder() const {

@@ -90,6 +90,9 @@ class ReplacingFile : public File {
     // have left it holding part of them.
     bool HasChangedTarget() const noexcept { return m_targetChanged; }
 
+    // The device and inode of the file written, which keeps them when the commit puts it in
+    // place; false once closed.
+    bool GetIdentity(dev_t& device, ino_t& inode) const;
     // The folder that holds the file written (symbolic links followed): the one that a
     // commit syncs.
     std::string GetFolder() const;

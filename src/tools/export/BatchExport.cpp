@@ -39,9 +39,9 @@ struct OutputPlace {
 // for a folder that is not there.
 using FolderIds = std::unordered_map<std::string, std::optional<std::pair<dev_t, ino_t>>>;
 
-// Nothing when the folder is not there: no output can be written into it anyway.
-std::optional<OutputPlace> PlaceOf(const std::string& output, FolderIds& folders) {
-    const std::string target = fw::ResolveLinks(output);
+// Where `target`, an output's full path with its links followed, lands. Nothing when the
+// folder is not there: no output can be written into it anyway.
+std::optional<OutputPlace> PlaceOf(const std::string& target, FolderIds& folders) {
     const std::string folder = fw::FolderOf(target);
     auto known = folders.find(folder);
     if (known == folders.end()) {
@@ -155,13 +155,17 @@ std::vector<std::size_t> BatchExport::ExportRound(
     for (const std::size_t n : round) {
         const std::string& input = inputs[n];
         const std::string output = FullPath(OutputPathFor(input, m_outputFolder));
+        // One look at the name tells a new output, the usual case, from all else.
         struct stat outputStat {};
-        const bool exists = ::stat(output.c_str(), &outputStat) == 0;
+        const bool named = ::lstat(output.c_str(), &outputStat) == 0;
+        const bool exists =
+            named && (!S_ISLNK(outputStat.st_mode) || ::stat(output.c_str(), &outputStat) == 0);
         if (auto refusal = Refusal(input, output, exists ? &outputStat : nullptr)) {
             results[n] = std::move(refusal);
             continue;
         }
-        const std::optional<OutputPlace> place = PlaceOf(output, folderIds);
+        const std::optional<OutputPlace> place =
+            PlaceOf(named ? fw::ResolveLinks(output) : output, folderIds);
         const FileId target{outputStat.st_dev, outputStat.st_ino};
         if ((place && places.contains(*place)) || (exists && replaced.contains(target))) {
             later.push_back(n);
@@ -221,16 +225,28 @@ std::vector<std::size_t> BatchExport::ExportRound(
         }
     };
     runStep(fw::ReplacingFile::SyncContents);
+    // The files keep their identity as they take their names.
+    std::vector<std::optional<FileId>> identities(pending.size());
+    for (std::size_t n = 0; n < pending.size(); ++n) {
+        FileId id{};
+        if (pending[n].file && pending[n].file->GetIdentity(id.device, id.inode)) {
+            identities[n] = id;
+        }
+    }
     runStep(fw::ReplacingFile::CommitAll);
     std::vector<std::string> folders;
-    for (Pending& p : pending) {
-        if (p.file) {
-            folders.push_back(p.file->GetFolder());
-            p.file.reset();
-            struct stat st {};
-            if (::stat(p.output.c_str(), &st) == 0) {
-                m_written.insert(FileId{st.st_dev, st.st_ino});
-            }
+    for (std::size_t n = 0; n < pending.size(); ++n) {
+        Pending& p = pending[n];
+        if (!p.file) {
+            continue;
+        }
+        folders.push_back(p.file->GetFolder());
+        p.file.reset();
+        struct stat st {};
+        if (identities[n]) {
+            m_written.insert(*identities[n]);
+        } else if (::stat(p.output.c_str(), &st) == 0) {
+            m_written.insert(FileId{st.st_dev, st.st_ino});
         }
     }
     std::sort(folders.begin(), folders.end());
