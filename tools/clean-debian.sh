@@ -107,16 +107,22 @@ clean_debian_configure() {
 clean_debian_mount() {
     mount --bind "$CLEAN_DEBIAN" "$CLEAN_DEBIAN" &&
         mount --make-private "$CLEAN_DEBIAN" &&
-        mount -t proc proc "$CLEAN_DEBIAN/proc" &&
         mount -t sysfs -o ro sysfs "$CLEAN_DEBIAN/sys" &&
         mount --rbind /dev "$CLEAN_DEBIAN/dev" &&
         mount --make-rslave "$CLEAN_DEBIAN/dev"
 }
 
+# The command runs with the clean system as the root of a mount and process namespace of its
+# own, not merely chrooted: the kernel lets a process in a chroot make no user namespace (as
+# bubblewrap, the desktop's thumbnail sandbox, does), and whatever the command leaves running
+# ends with it.
 clean_debian_run() {
-    chroot "$CLEAN_DEBIAN" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
-        USER=root LOGNAME=root LANG=C.UTF-8 TERM="${TERM:-dumb}" DEBIAN_FRONTEND=noninteractive \
-        "$@"
+    # shellcheck disable=SC2016 # the inner shell expands its own arguments
+    unshare --mount --propagation private --pid --fork --kill-child \
+        /bin/sh -c 'cd "$1" && mount -t proc proc proc && pivot_root . . && umount -l . &&
+                    shift && exec "$@"' sh "$CLEAN_DEBIAN" \
+        /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root USER=root LOGNAME=root \
+        LANG=C.UTF-8 TERM="${TERM:-dumb}" DEBIAN_FRONTEND=noninteractive "$@"
 }
 
 # Processes whose root is the clean system: only what we started in it.
