@@ -115,12 +115,13 @@ clean_debian_mount() {
 # The command runs with the clean system as the root of a mount and process namespace of its
 # own, not merely chrooted: the kernel lets a process in a chroot make no user namespace (as
 # bubblewrap, the desktop's thumbnail sandbox, does), and whatever the command leaves running
-# ends with it.
+# ends with it. The shell stays the namespace's first process, which the kernel spares the
+# signals that it has no handler for, and which reaps orphans; the command is its child.
 clean_debian_run() {
     # shellcheck disable=SC2016 # the inner shell expands its own arguments
     unshare --mount --propagation private --pid --fork --kill-child \
         /bin/sh -c 'cd "$1" && mount -t proc proc proc && pivot_root . . && umount -l . &&
-                    shift && exec "$@"' sh "$CLEAN_DEBIAN" \
+                    shift && "$@"' sh "$CLEAN_DEBIAN" \
         /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root USER=root LOGNAME=root \
         LANG=C.UTF-8 TERM="${TERM:-dumb}" DEBIAN_FRONTEND=noninteractive "$@"
 }
