@@ -176,6 +176,28 @@ bool FoundOnPath(const std::string& program) {
     return found != nullptr;
 }
 
+// The desktop entry the registration writes, for the command line `exec`.
+std::string ExpectedEntry(const std::string& exec) {
+    return "[Desktop Entry]\n"
+           "Type=Application\n"
+           "Version=1.4\n"
+           "Name=Tarnwell\n"
+           "GenericName=Maze Map Editor\n"
+           "GenericName[ja]=迷路マップ エディター\n"
+           "Comment=Edit the maze maps of Grimhold\n"
+           "Comment[ja]=Grimhold の迷路マップを編集する\n"
+           "Keywords=maze;map;level;editor;Grimhold;twl;\n"
+           "Keywords[ja]=迷路;マップ;レベル;エディター;Grimhold;twl;\n"
+           "Exec=" +
+           exec +
+           "\n"
+           "MimeType=application/x-tarnwell-map;\n"
+           "Icon=net.tarnwell.Tarnwell\n"
+           "StartupWMClass=tarnwell\n"
+           "Terminal=false\n"
+           "Categories=Development;Qt;\n";
+}
+
 class DesktopRegistrationTest : public ::testing::Test {
   protected:
     DesktopRegistrationTest() {
@@ -277,23 +299,7 @@ TEST_F(DesktopRegistrationTest, WritesWhatTheDesktopReads) {
 
     EXPECT_EQ(result.toolsRun, (std::vector<std::string>{DesktopRegistration::kMimeTool,
                                                          DesktopRegistration::kDesktopTool}));
-    EXPECT_EQ(ReadText(Data(kEntry).string()),
-              "[Desktop Entry]\n"
-              "Type=Application\n"
-              "Version=1.4\n"
-              "Name=Tarnwell\n"
-              "GenericName=Maze Map Editor\n"
-              "GenericName[ja]=迷路マップ エディター\n"
-              "Comment=Edit the maze maps of Grimhold\n"
-              "Comment[ja]=Grimhold の迷路マップを編集する\n"
-              "Keywords=maze;map;level;editor;Grimhold;twl;\n"
-              "Keywords[ja]=迷路;マップ;レベル;エディター;Grimhold;twl;\n"
-              "Exec=\"/opt/tarnwell/bin/tarnwell\" %f\n"
-              "MimeType=application/x-tarnwell-map;\n"
-              "Icon=net.tarnwell.Tarnwell\n"
-              "StartupWMClass=tarnwell\n"
-              "Terminal=false\n"
-              "Categories=Development;Qt;\n");
+    EXPECT_EQ(ReadText(Data(kEntry).string()), ExpectedEntry("\"/opt/tarnwell/bin/tarnwell\" %f"));
     const ChildProcess validation =
         ChildProcess::Run({"desktop-file-validate", Data(kEntry).string()}, Desktop());
     EXPECT_EQ(validation.status, 0) << validation.output;
@@ -848,23 +854,7 @@ TEST_F(DesktopRegistrationTest, TheInstalledFilesAreTheUsersNamingProgramsByFile
         SCOPED_TRACE(path);
         ASSERT_EQ(users.count(path), 1U);
         if (path == kEntry) {
-            EXPECT_EQ(bytes,
-                      "[Desktop Entry]\n"
-                      "Type=Application\n"
-                      "Version=1.4\n"
-                      "Name=Tarnwell\n"
-                      "GenericName=Maze Map Editor\n"
-                      "GenericName[ja]=迷路マップ エディター\n"
-                      "Comment=Edit the maze maps of Grimhold\n"
-                      "Comment[ja]=Grimhold の迷路マップを編集する\n"
-                      "Keywords=maze;map;level;editor;Grimhold;twl;\n"
-                      "Keywords[ja]=迷路;マップ;レベル;エディター;Grimhold;twl;\n"
-                      "Exec=tarnwell %f\n"
-                      "MimeType=application/x-tarnwell-map;\n"
-                      "Icon=net.tarnwell.Tarnwell\n"
-                      "StartupWMClass=tarnwell\n"
-                      "Terminal=false\n"
-                      "Categories=Development;Qt;\n");
+            EXPECT_EQ(bytes, ExpectedEntry("tarnwell %f"));
         } else if (path == kThumbnailer) {
             EXPECT_EQ(bytes,
                       "[Thumbnailer Entry]\n"

@@ -96,3 +96,8 @@ ChildProcess ChildProcess::Run(const std::vector<std::string>& argv,
     }
     return result;
 }
+
+ChildProcess ChildProcess::RunTool(const std::vector<std::string>& argv,
+                                   const std::string& folder) {
+    return Run(argv, {"PATH=/usr/bin:/bin", "LC_ALL=C", "HOME=" + folder}, folder);
+}

@@ -18,4 +18,8 @@ struct ChildProcess {
     static ChildProcess Run(const std::vector<std::string>& argv,
                             const std::vector<std::string>& environment,
                             const std::string& folder = {}, Output output = Output::caught);
+
+    // A headless tool run in `folder`, which is also its home, with no display of any kind
+    // and in the plain C locale: nothing of the tools may depend on either.
+    static ChildProcess RunTool(const std::vector<std::string>& argv, const std::string& folder);
 };

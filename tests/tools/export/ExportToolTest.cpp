@@ -40,8 +40,6 @@ using testsupport::WriteText;
 
 enum class Stream { both, out, err };
 
-// The program with no display of any kind, in the plain C locale: nothing of it may depend
-// on either.
 ChildProcess Export(const std::vector<std::string>& args, const fs::path& folder,
                     Stream stream = Stream::both) {
     std::vector<std::string> argv = {TARNWELL_EXPORT_PROGRAM};
@@ -51,8 +49,7 @@ ChildProcess Export(const std::vector<std::string>& args, const fs::path& folder
         argv = {"/bin/sh", "-c", script, "sh", TARNWELL_EXPORT_PROGRAM};
     }
     argv.insert(argv.end(), args.begin(), args.end());
-    return ChildProcess::Run(argv, {"PATH=/usr/bin:/bin", "LC_ALL=C", "HOME=" + folder.string()},
-                             folder.string());
+    return ChildProcess::RunTool(argv, folder.string());
 }
 
 std::string Line(const std::string& text) {

@@ -24,8 +24,7 @@ using testsupport::WriteBytes;
 ChildProcess Merge(const std::vector<std::string>& args, const fs::path& folder) {
     std::vector<std::string> argv = {TARNWELL_MERGE_PROGRAM};
     argv.insert(argv.end(), args.begin(), args.end());
-    return ChildProcess::Run(argv, {"PATH=/usr/bin:/bin", "LC_ALL=C", "HOME=" + folder.string()},
-                             folder.string());
+    return ChildProcess::RunTool(argv, folder.string());
 }
 
 std::string Line(const std::string& text) {

@@ -25,13 +25,10 @@ using testsupport::WriteBytes;
 constexpr std::uint8_t kBlack = 0;
 constexpr std::uint8_t kWhite = 255;
 
-// The program with no display of any kind, in the plain C locale: nothing of it may depend
-// on either.
 ChildProcess Thumbnail(const std::vector<std::string>& args, const fs::path& folder) {
     std::vector<std::string> argv = {TARNWELL_THUMBNAIL_PROGRAM};
     argv.insert(argv.end(), args.begin(), args.end());
-    return ChildProcess::Run(argv, {"PATH=/usr/bin:/bin", "LC_ALL=C", "HOME=" + folder.string()},
-                             folder.string());
+    return ChildProcess::RunTool(argv, folder.string());
 }
 
 std::string Line(const std::string& text) {
