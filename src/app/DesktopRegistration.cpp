@@ -36,6 +36,7 @@
 #include "framework/FileDescriptor.h"
 #include "framework/MemoryFile.h"
 #include "framework/ReplacingFile.h"
+#include "framework/ShellQuoting.h"
 #include "framework/TextCase.h"
 #include "model/CTarnwellDoc.h"
 
@@ -328,16 +329,6 @@ std::string DesktopQuoted(std::string_view path) {
     return quoted + '"';
 }
 
-// Thumbnail factories split Exec as the shell does (g_shell_parse_argv): in single quotes
-// everything stands as it is but the quote, which closes, is escaped and reopens.
-std::string ShellQuoted(std::string_view path) {
-    std::string quoted = "'";
-    for (const char c : path) {
-        quoted += c == '\'' ? std::string_view("'\\''") : std::string_view(&c, 1);
-    }
-    return quoted + '\'';
-}
-
 // How an Exec value names `program`: a plain name as it stands; an absolute path quoted by
 // `quote` for the reader's splitting, with '%' doubled so that it is no field code (both
 // readers expand the codes inside a quoted word), escaped as a string value. None for
@@ -438,7 +429,7 @@ void PlanThumbnailer(const Context& context, std::vector<PlannedFile>& files) {
     const std::string& thumbnailer = context.settings.thumbnailerPath;
     const std::string name = std::string(kApplicationId) + ".thumbnailer";
     const fs::path path = context.settings.dataHome / "thumbnailers" / name;
-    const std::optional<std::string> program = CommandWord(thumbnailer, &ShellQuoted);
+    const std::optional<std::string> program = CommandWord(thumbnailer, &fw::ShellQuoted);
     if (!context.installation &&
         (!program || !IsStartable(thumbnailer) || !RunsInSandbox(context.settings) ||
          InstalledSystemWide(context.settings, name))) {

@@ -23,18 +23,6 @@ std::string PercentDoubled(std::string_view text) {
 
 }  // namespace
 
-std::string ShellQuoted(std::string_view word) {
-    std::string quoted = "'";
-    for (const char c : word) {
-        if (c == '\'') {
-            quoted += "'\\''";
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "'";
-}
-
 std::vector<GitSetting> GitSettings(const std::string& mergeProgram,
                                     const std::string& exportProgram) {
     return {

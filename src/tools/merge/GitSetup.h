@@ -4,16 +4,17 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/ShellQuoting.h"
+
 // One setting of a repository's git configuration.
 struct GitSetting {
     std::string key;
     std::string value;
 };
 
-// `word` as one word of the POSIX shell whatever its bytes: in single quotes, each quote of
-// its own written as '\''. Git runs its drivers and text filters through the shell, so a
-// program path must reach it this way and never as a command of its own.
-std::string ShellQuoted(std::string_view word);
+// Git runs its drivers and text filters through the shell, so a program path reaches it as
+// one quoted word.
+using fw::ShellQuoted;
 
 // The settings that have git diff maps through `exportProgram --text` and merge them with
 // `mergeProgram`, both absolute paths: the text filter and the merge driver named
