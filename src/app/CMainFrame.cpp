@@ -38,7 +38,7 @@ int CMainFrame::OnCreate(const CreateContext& context) {
     if (FrameWindow::OnCreate(context) == -1) {
         return -1;
     }
-    if (!LoadToolBar(m_wndToolBar, res::MainToolbar(), ToolbarStrip())) {
+    if (!LoadToolBar(m_wndToolBar, ToolbarStrip())) {
         return -1;
     }
     m_wndToolBar.setMovable(true);

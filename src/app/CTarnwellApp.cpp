@@ -21,6 +21,7 @@
 #include "framework/Frame.h"
 #include "framework/StandardIds.h"
 #include "model/CTarnwellDoc.h"
+#include "res/ProgramResources.h"
 #include "res/Resource.h"
 #include "res/StringTable.h"
 
@@ -37,7 +38,9 @@ constexpr std::size_t kRecentFiles = 4;
 }  // namespace
 
 CTarnwellApp::CTarnwellApp(fw::UiServices& ui)
-    : WinApp(ui, std::string(res::LoadString(AFX_IDS_APP_TITLE))) {}
+    : WinApp(ui, std::string(res::LoadString(AFX_IDS_APP_TITLE))) {
+    SetResources(res::ProgramResources());
+}
 
 CTarnwellApp::~CTarnwellApp() = default;
 

@@ -5,11 +5,11 @@
 #include "Document.h"
 #include "Frame.h"
 #include "PathName.h"
+#include "ResourceStrings.h"
 #include "StandardIds.h"
 #include "TextCase.h"
 #include "UiServices.h"
 #include "WinApp.h"
-#include "res/StringTable.h"
 
 namespace fw {
 
@@ -54,7 +54,7 @@ SingleDocTemplate::Confidence SingleDocTemplate::MatchDocType(const std::string&
 
 void SingleDocTemplate::SetDefaultTitle(Document& document) const {
     const std::string& name = m_fields[docName];
-    document.SetTitle(name.empty() ? std::string(res::LoadString(AFX_IDS_UNTITLED)) : name);
+    document.SetTitle(name.empty() ? std::string(LoadString(AFX_IDS_UNTITLED)) : name);
 }
 
 bool SingleDocTemplate::CreateDocumentAndFrame() {
@@ -70,7 +70,7 @@ bool SingleDocTemplate::CreateDocumentAndFrame() {
     if (m_frame == nullptr) {
         m_document.reset();
         if (m_app != nullptr) {
-            m_app->DoMessageBox(std::string(res::LoadString(AFX_IDP_FAILED_TO_CREATE_DOC)));
+            m_app->DoMessageBox(std::string(LoadString(AFX_IDP_FAILED_TO_CREATE_DOC)));
         }
         return false;
     }

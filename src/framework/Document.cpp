@@ -15,10 +15,10 @@
 #include "Frame.h"
 #include "ReadingFile.h"
 #include "ReplacingFile.h"
+#include "ResourceStrings.h"
 #include "StandardIds.h"
 #include "UiServices.h"
 #include "WinApp.h"
-#include "res/StringTable.h"
 
 namespace fw {
 
@@ -158,7 +158,7 @@ std::optional<std::string> Document::SaveLoadMessage(const std::string& path,
                                                      const std::exception_ptr& error,
                                                      unsigned defaultId) {
     if (!error) {
-        return std::string(res::LoadString(defaultId));
+        return std::string(LoadString(defaultId));
     }
     try {
         std::rethrow_exception(error);
@@ -169,11 +169,11 @@ std::optional<std::string> Document::SaveLoadMessage(const std::string& path,
         for (const ArchiveException::Cause cause : kFormatCauses) {
             format = format || failure.GetCause() == cause;
         }
-        return std::string(res::LoadString(format ? AFX_IDP_FAILED_INVALID_FORMAT : defaultId));
+        return std::string(LoadString(format ? AFX_IDP_FAILED_INVALID_FORMAT : defaultId));
     } catch (const FileException& failure) {
         return FileErrorMessage(failure, path);
     } catch (...) {
-        return std::string(res::LoadString(defaultId));
+        return std::string(LoadString(defaultId));
     }
 }
 
@@ -196,9 +196,9 @@ bool Document::SaveModified() {
     }
     std::string name = m_pathName.empty() ? m_title : app->GetUi().GetDisplayName(m_pathName);
     if (name.empty()) {
-        name = res::LoadString(AFX_IDS_UNTITLED);
+        name = LoadString(AFX_IDS_UNTITLED);
     }
-    const std::string text = res::FormatString1(res::LoadString(AFX_IDP_ASK_TO_SAVE), name);
+    const std::string text = FormatString1(LoadString(AFX_IDP_ASK_TO_SAVE), name);
     switch (app->DoMessageBox(text, UiServices::Buttons::yesNoCancel, UiServices::Icon::question)) {
         case UiServices::Answer::yes:
             return DoFileSave();

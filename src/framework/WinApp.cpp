@@ -10,8 +10,9 @@
 #include "PathName.h"
 #include "Profile.h"
 #include "RecentFileList.h"
+#include "ResourceLookup.h"
+#include "ResourceStrings.h"
 #include "StandardIds.h"
-#include "res/StringTable.h"
 
 namespace fw {
 
@@ -40,6 +41,10 @@ constexpr std::array kDefaultIcons{
 }  // namespace
 
 WinApp::WinApp(UiServices& ui, std::string appName) : m_ui(ui), m_appName(std::move(appName)) {}
+
+void WinApp::SetResources(const ResourceLookup& resources) {
+    InstallResources(&resources);
+}
 
 WinApp::~WinApp() {
     // The frame and document go while the rest of the application still exists: closing
@@ -150,8 +155,7 @@ bool WinApp::ProcessShellCommand(CommandLineInfo& info) {
         case CommandLineInfo::AppUnregister:
             Unregister();
             if (!info.m_runEmbedded) {
-                DoMessageBox(std::string(res::LoadString(AFX_IDP_UNREG_DONE)),
-                             UiServices::Buttons::ok);
+                DoMessageBox(std::string(LoadString(AFX_IDP_UNREG_DONE)), UiServices::Buttons::ok);
             }
             KeepUnregisterPending(info);
             return false;
@@ -212,7 +216,7 @@ std::optional<std::string> WinApp::DoPromptFileName(const std::string& initialNa
                                                     unsigned titleId, unsigned flags, bool open) {
     UiServices::FileDialogRequest request;
     request.save = !open;
-    request.title = res::LoadString(titleId);
+    request.title = LoadString(titleId);
     request.initialName = initialName;
     request.flags = UiServices::hideReadOnly | (open ? 0U : UiServices::overwritePrompt) | flags;
     if (m_template != nullptr) {
@@ -221,7 +225,7 @@ std::optional<std::string> WinApp::DoPromptFileName(const std::string& initialNa
             {m_template->GetDocString(SingleDocTemplate::filterName), "*" + first});
         request.defaultExtension = !first.empty() && first.front() == '.' ? first.substr(1) : first;
     }
-    request.filters.push_back({std::string(res::LoadString(AFX_IDS_ALLFILTER)), "*.*"});
+    request.filters.push_back({std::string(LoadString(AFX_IDS_ALLFILTER)), "*.*"});
     return m_ui.PromptFileName(request);
 }
 

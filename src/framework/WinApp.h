@@ -16,6 +16,7 @@ class Document;
 class Frame;
 class Profile;
 class RecentFileList;
+class ResourceLookup;
 class SingleDocTemplate;
 
 // The application: owns the template and the recent-file list, knows the main window, and
@@ -26,6 +27,11 @@ class WinApp : public CmdTarget {
     // `appName` captions every message box and names the settings profile.
     WinApp(UiServices& ui, std::string appName);
     ~WinApp() override;
+
+    // The program's resources, handed over at start: from then on the framework reads its
+    // strings and the main frame's tables from them, in every object of the process
+    // (InstallResources). They outlive the application.
+    void SetResources(const ResourceLookup& resources);
 
     UiServices& GetUi() const noexcept { return m_ui; }
     const std::string& GetAppName() const noexcept { return m_appName; }

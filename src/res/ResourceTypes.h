@@ -1,43 +1,18 @@
 #pragma once
 
-#include <span>
-#include <string_view>
+#include "framework/ResourceTypes.h"
 
 namespace res {
 
-// One string of the string table. Texts are UTF-8.
-struct StringResource {
-    unsigned id;
-    std::string_view text;
-};
-
-enum MenuItemFlags : unsigned {
-    menuSeparator = 0x1,  // a separator line; no id, no caption
-    menuGrayed = 0x2,     // shown disabled from the start
-};
-
-struct MenuItemResource {
-    unsigned id;
-    std::string_view caption;  // "\t" separates the accelerator text; "&" marks the mnemonic
-    unsigned flags;
-};
-
-struct MenuPopupResource {
-    std::string_view caption;
-    std::span<const MenuItemResource> items;
-};
-
-// One accelerator; `keys` in portable key-sequence text ("Ctrl+C", "Shift+Del", "F6").
-struct AcceleratorResource {
-    std::string_view keys;
-    unsigned id;
-};
-
-// One toolbar item: a button showing image `image` (0-based in the strip) that sends `id`,
-// or a separator (id 0, image -1).
-struct ToolbarItemResource {
-    unsigned id;
-    int image;
-};
+// The program's tables are written in the framework's table types.
+using fw::AcceleratorResource;
+using fw::menuGrayed;
+using fw::MenuItemFlags;
+using fw::MenuItemResource;
+using fw::MenuPopupResource;
+using fw::menuSeparator;
+using fw::StringResource;
+using fw::ToolbarItemResource;
+using fw::ToolbarResource;
 
 }  // namespace res

@@ -87,17 +87,6 @@ constexpr std::array kStrings{
     StringResource{61870, "%1 の末尾以降にアクセスしようとしました。"},
 };
 
-std::string_view Part(std::string_view text, std::size_t index) {
-    for (std::size_t i = 0; i < index; ++i) {
-        const auto newline = text.find('\n');
-        if (newline == std::string_view::npos) {
-            return {};
-        }
-        text.remove_prefix(newline + 1);
-    }
-    return text.substr(0, text.find('\n'));
-}
-
 }  // namespace
 
 std::span<const StringResource> StringTable() {
@@ -115,25 +104,11 @@ std::string_view LoadString(unsigned id) {
 }
 
 std::string Prompt(unsigned id) {
-    return std::string(Part(LoadString(id), 0));
+    return std::string(fw::PromptOf(LoadString(id)));
 }
 
 std::string Tooltip(unsigned id) {
-    return std::string(Part(LoadString(id), 1));
-}
-
-std::string FormatString1(std::string_view text, std::string_view argument) {
-    std::string result;
-    result.reserve(text.size() + argument.size());
-    for (;;) {
-        const auto marker = text.find("%1");
-        result += text.substr(0, marker);
-        if (marker == std::string_view::npos) {
-            return result;
-        }
-        result += argument;
-        text.remove_prefix(marker + 2);
-    }
+    return std::string(fw::TooltipOf(LoadString(id)));
 }
 
 }  // namespace res

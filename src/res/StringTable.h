@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "ResourceTypes.h"
+#include "framework/ResourceStrings.h"
 
 namespace res {
 
@@ -20,6 +21,6 @@ std::string Prompt(unsigned id);
 std::string Tooltip(unsigned id);
 
 // Replaces every "%1" in `text` with `argument`.
-std::string FormatString1(std::string_view text, std::string_view argument);
+using fw::FormatString1;
 
 }  // namespace res

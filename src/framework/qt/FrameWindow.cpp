@@ -31,10 +31,10 @@
 #include "ViewWindow.h"
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
+#include "framework/ResourceLookup.h"
+#include "framework/ResourceStrings.h"
 #include "framework/StandardIds.h"
 #include "framework/WinApp.h"
-#include "res/MainFrameResources.h"
-#include "res/StringTable.h"
 
 namespace fw {
 
@@ -147,8 +147,8 @@ int FrameWindow::OnCreate(const CreateContext& context) {
 QAction* FrameWindow::CreateCommandAction(CommandId id, QObject* parent, bool withTooltip) {
     auto* action = new QAction(parent);
     action->setProperty(kCommandIdProperty, id);
-    action->setStatusTip(QString::fromStdString(res::Prompt(id)));
-    const std::string tooltip = withTooltip ? res::Tooltip(id) : std::string();
+    action->setStatusTip(QString::fromStdString(Prompt(id)));
+    const std::string tooltip = withTooltip ? Tooltip(id) : std::string();
     if (!tooltip.empty()) {
         action->setToolTip(QString::fromStdString(tooltip));
     }
@@ -158,10 +158,10 @@ QAction* FrameWindow::CreateCommandAction(CommandId id, QObject* parent, bool wi
 
 void FrameWindow::BuildMenuBar() {
     QMenuBar* bar = menuBar();
-    for (const res::MenuPopupResource& popup : res::MainMenu()) {
+    for (const MenuPopupResource& popup : GetResources().MainMenu()) {
         QMenu* menu = bar->addMenu(ToQString(popup.caption));
-        for (const res::MenuItemResource& item : popup.items) {
-            if ((item.flags & res::menuSeparator) != 0) {
+        for (const MenuItemResource& item : popup.items) {
+            if ((item.flags & menuSeparator) != 0) {
                 menu->addSeparator();
                 continue;
             }
@@ -170,7 +170,7 @@ void FrameWindow::BuildMenuBar() {
             // Owned by the frame, which receives its status prompt wherever the popup came from.
             QAction* action = CreateCommandAction(item.id, this, false);
             action->setText(ToQString(item.caption));
-            action->setEnabled((item.flags & res::menuGrayed) == 0);
+            action->setEnabled((item.flags & menuGrayed) == 0);
             menu->addAction(action);
         }
         // Only items that carry a tooltip of their own (a recent file's full path) show one.
@@ -185,7 +185,7 @@ void FrameWindow::BuildMenuBar() {
 }
 
 void FrameWindow::LoadAccelTable() {
-    for (const res::AcceleratorResource& accel : res::MainAccelerators()) {
+    for (const AcceleratorResource& accel : GetResources().MainAccelerators()) {
         auto* shortcut =
             new QShortcut(QKeySequence(ToQString(accel.keys), QKeySequence::PortableText), this);
         shortcut->setContext(Qt::WindowShortcut);
@@ -214,15 +214,15 @@ void FrameWindow::UpdateMenu(QMenu& menu) {
     }
 }
 
-bool FrameWindow::LoadToolBar(QToolBar& bar, std::span<const res::ToolbarItemResource> items,
-                              const QImage& strip) {
-    const QSize imageSize(res::TOOLBAR_IMAGE_WIDTH, res::TOOLBAR_IMAGE_HEIGHT);
-    if (strip.width() < imageSize.width() * res::TOOLBAR_IMAGE_COUNT ||
+bool FrameWindow::LoadToolBar(QToolBar& bar, const QImage& strip) {
+    const ToolbarResource toolbar = GetResources().MainToolbar();
+    const QSize imageSize(toolbar.imageWidth, toolbar.imageHeight);
+    if (strip.width() < imageSize.width() * toolbar.imageCount ||
         strip.height() < imageSize.height()) {
         return false;
     }
     bar.setIconSize(imageSize);
-    for (const res::ToolbarItemResource& item : items) {
+    for (const ToolbarItemResource& item : toolbar.items) {
         if (item.id == ID_SEPARATOR) {
             bar.addSeparator();
             continue;
@@ -252,7 +252,7 @@ bool FrameWindow::SetIndicators(QStatusBar& bar, std::span<const unsigned> ids) 
             bar.addWidget(m_messagePane, 1);
             continue;
         }
-        const std::string text(res::LoadString(id));
+        const std::string text(LoadString(id));
         if (text.empty()) {
             return false;
         }
@@ -294,7 +294,7 @@ void FrameWindow::OnIdleUpdateCmdUI() {
 
 void FrameWindow::ShowIdleText(bool show) {
     if (m_messagePane != nullptr) {
-        m_messagePane->setText(show ? ToQString(res::LoadString(AFX_IDS_IDLEMESSAGE)) : QString());
+        m_messagePane->setText(show ? ToQString(LoadString(AFX_IDS_IDLEMESSAGE)) : QString());
     }
 }
 

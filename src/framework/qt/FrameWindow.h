@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "framework/Frame.h"
-#include "res/ResourceTypes.h"
 
 class QImage;
 class QLabel;
@@ -22,12 +21,11 @@ namespace fw {
 class SingleDocTemplate;
 class ViewWindow;
 
-// The base of a main frame: a window with the menu bar and accelerators of the resource
-// tables, helpers that build the toolbar and the status bar from theirs, one view as its
-// central pane, and the command routing: the view (which passes on to its document and
-// that to its template), the frame itself, the application. Menu items are brought up to
-// date when their popup opens, toolbar buttons and status panes whenever the event queue
-// becomes empty.
+// The base of a main frame: a window with the menu bar and accelerators of the installed
+// resources (GetResources), helpers that build the toolbar and the status bar from theirs, one view
+// as its central pane, and the command routing: the view (which passes on to its document and that
+// to its template), the frame itself, the application. Menu items are brought up to date when their
+// popup opens, toolbar buttons and status panes whenever the event queue becomes empty.
 class FrameWindow : public QMainWindow, public Frame {
   public:
     // What the frame needs to make its view.
@@ -87,9 +85,9 @@ class FrameWindow : public QMainWindow, public Frame {
     // Creates the view as the central pane; 0 on success, -1 to fail the creation.
     virtual int OnCreate(const CreateContext& context);
 
-    // Fills `bar` with one button per item; `strip` holds the images side by side.
-    bool LoadToolBar(QToolBar& bar, std::span<const res::ToolbarItemResource> items,
-                     const QImage& strip);
+    // Fills `bar` with one button per item of the resources' toolbar; `strip` holds its
+    // images side by side. False when the strip is smaller than the toolbar's images.
+    bool LoadToolBar(QToolBar& bar, const QImage& strip);
     // The message pane (ID_SEPARATOR) showing the idle text, then one pane per indicator.
     bool SetIndicators(QStatusBar& bar, std::span<const unsigned> ids);
     // Makes `bar` the control bar with id `id`, as the bar toggles find it.

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "MergeCommand.h"
+#include "framework/ResourceLookup.h"
+#include "res/ProgramResources.h"
 
 namespace {
 
@@ -22,6 +24,8 @@ std::string OwnPath() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The framework's failure texts (a map that does not load or save) are the program's.
+    fw::InstallResources(&res::ProgramResources());
     const std::vector<std::string> args(argv + 1, argv + argc);
     return RunMergeCommand(args, OwnPath(), std::cout, std::cerr);
 }
