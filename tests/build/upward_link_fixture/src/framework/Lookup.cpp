@@ -1,0 +1,3 @@
+int Lookup() {
+    return 0;
+}

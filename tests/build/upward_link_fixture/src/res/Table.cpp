@@ -1,0 +1,5 @@
+#include "Table.h"
+
+int TableSize() {
+    return 1;
+}
