@@ -2,10 +2,13 @@
 
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "desktop/CacheTools.h"
+#include "desktop/MapType.h"
+#include "desktop/RegistrationSettings.h"
 
 // The program's registration with the user's desktop, renewed at every start: the map file
 // type (a shared-mime-info package, globbing "*.twl" while no other type claims it), the
@@ -20,27 +23,9 @@
 // installed. Nothing fails out of it: a file that cannot be written is left as it is.
 class DesktopRegistration {
   public:
-    // Starts `program` (an absolute path) with `arguments`.
-    using Runner =
-        std::function<void(const std::string& program, const std::vector<std::string>& arguments)>;
-    // Looks up an environment variable: its value, or null when it is not set.
-    using Environment = std::function<const char*(const char* name)>;
-
-    // Programs are named by an absolute path, or by a file name alone that the desktop
-    // looks up on PATH.
-    struct Settings {
-        std::string programPath;      // the desktop entry starts it
-        std::string thumbnailerPath;  // an executable file; empty or missing: no entry for it
-        // All that a sandboxed thumbnail factory shows its thumbnailers of the file system:
-        // the user's entry is written only for a thumbnailer that lies there.
-        std::filesystem::path sandboxVisible = "/usr";
-        std::string windowClass;  // the class (WM_CLASS) of the program's windows
-        std::filesystem::path home;
-        std::filesystem::path dataHome;               // the user's XDG data folder
-        std::vector<std::filesystem::path> dataDirs;  // the system's XDG data folders
-        std::filesystem::path configHome;             // holds user-dirs.dirs
-        Runner runner;
-    };
+    using Runner = desktop::Runner;
+    using Environment = desktop::Environment;
+    using Settings = desktop::Settings;
 
     struct Result {
         std::vector<std::filesystem::path> written;  // every file whose content was stored
@@ -72,18 +57,18 @@ class DesktopRegistration {
     // that no cache tool is still writing when the program, which waits for its
     // registration at exit, has ended.
     static Runner WaitingRunner();
-    static constexpr std::chrono::seconds kToolPatience{10};
+    static constexpr std::chrono::seconds kToolPatience = desktop::kToolPatience;
 
     // The type of map files.
-    static constexpr const char* kMapMimeType = "application/x-tarnwell-map";
+    static constexpr const char* kMapMimeType = desktop::kMapMimeType;
 
     // The file names of the installed editor and of its thumbnailer.
     static constexpr const char* kProgramName = "tarnwell";
     static constexpr const char* kThumbnailerName = "tarnwell-thumbnail";
 
     // The cache tools in the order they run.
-    static constexpr const char* kMimeTool = "update-mime-database";
-    static constexpr const char* kDesktopTool = "update-desktop-database";
+    static constexpr const char* kMimeTool = desktop::kMimeTool;
+    static constexpr const char* kDesktopTool = desktop::kDesktopTool;
 
     // Brings the registration up to date. Never raises.
     Result Run() const noexcept;
