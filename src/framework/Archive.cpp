@@ -1,5 +1,8 @@
 #include "Archive.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "ArchiveException.h"
 
 namespace fw {
@@ -32,10 +35,55 @@ std::uint8_t Archive::ReadByte() {
         m_used = m_file.Read(m_buffer.data(), m_buffer.size());
         m_consumed = 0;
         if (m_used == 0) {
-            throw ArchiveException(ArchiveException::endOfFile, m_file.GetFilePath());
+            ThrowEndOfFile();
         }
     }
     return m_buffer[m_consumed++];
+}
+
+void Archive::Write(const void* buffer, std::size_t count) {
+    RequireOpen();
+    if (!IsStoring()) {
+        throw ArchiveException(ArchiveException::readOnly, m_file.GetFilePath());
+    }
+    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+    while (count > 0) {
+        if (m_used == m_buffer.size()) {
+            WriteBuffer();
+        }
+        const std::size_t part = std::min(count, m_buffer.size() - m_used);
+        std::memcpy(m_buffer.data() + m_used, bytes, part);
+        m_used += part;
+        bytes += part;
+        count -= part;
+    }
+}
+
+std::size_t Archive::Read(void* buffer, std::size_t count) {
+    RequireOpen();
+    if (!IsLoading()) {
+        throw ArchiveException(ArchiveException::writeOnly, m_file.GetFilePath());
+    }
+    auto* bytes = static_cast<std::uint8_t*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        if (m_consumed == m_used) {
+            m_used = m_file.Read(m_buffer.data(), m_buffer.size());
+            m_consumed = 0;
+            if (m_used == 0) {
+                break;
+            }
+        }
+        const std::size_t part = std::min(count - done, m_used - m_consumed);
+        std::memcpy(bytes + done, m_buffer.data() + m_consumed, part);
+        m_consumed += part;
+        done += part;
+    }
+    return done;
+}
+
+void Archive::ThrowEndOfFile() const {
+    throw ArchiveException(ArchiveException::endOfFile, m_file.GetFilePath());
 }
 
 void Archive::WriteBuffer() {

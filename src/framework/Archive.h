@@ -29,6 +29,13 @@ class Archive {
     // Raises ArchiveException(endOfFile) when the file has no byte left and
     // ArchiveException(writeOnly) on a storing archive.
     std::uint8_t ReadByte();
+    // WriteByte for each of the `count` bytes, in one step.
+    void Write(const void* buffer, std::size_t count);
+    // Reads up to `count` bytes into `buffer` and returns how many it read: fewer only where
+    // the file ends. Raises ArchiveException(writeOnly) on a storing archive.
+    std::size_t Read(void* buffer, std::size_t count);
+    // Raises ArchiveException(endOfFile), naming the file.
+    [[noreturn]] void ThrowEndOfFile() const;
 
     // Writes the buffer out (storing) and ends the archive; raises what the file raises.
     void Close();

@@ -3,7 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <new>
-#include <string_view>
+#include <span>
 #include <utility>
 
 #include "framework/Archive.h"
@@ -12,15 +12,10 @@
 #include "framework/ReplacingFile.h"
 #include "framework/UiServices.h"
 #include "framework/WinApp.h"
+#include "model/MapFormats.h"
 #include "res/Resource.h"
 
 namespace {
-
-constexpr std::string_view kOpenTag = "<map>";
-constexpr std::string_view kCloseTag = "</map>";
-// The tags, 900 digits, 899 commas and the line end.
-constexpr std::size_t kXmlLength =
-    kOpenTag.size() + std::size_t{2} * MAP_CELLS - 1 + kCloseTag.size() + 1;
 
 constexpr std::array<fw::CommandEntry<CTarnwellDoc>, 1> kCommandMap{{
     {ID_FILE_EXPORT_XML, ID_FILE_EXPORT_XML, &CTarnwellDoc::OnFileExportXml, nullptr},
@@ -42,29 +37,20 @@ void CTarnwellDoc::DeleteContents() {
 
 void CTarnwellDoc::Serialize(fw::Archive& archive) {
     if (archive.IsStoring()) {
-        for (const bool cell : m_map) {
-            archive.WriteByte(cell ? 1 : 0);
-        }
-    } else {
-        for (bool& cell : m_map) {
-            cell = archive.ReadByte() != 0;
-        }
+        const MapFileBytes bytes = EncodeMapFile(m_map);
+        archive.Write(bytes.data(), bytes.size());
+        return;
+    }
+    MapFileBytes bytes{};
+    const std::size_t read = archive.Read(bytes.data(), bytes.size());
+    DecodeMapFile(std::span(bytes).first(read), m_map);
+    if (read < bytes.size()) {
+        archive.ThrowEndOfFile();
     }
 }
 
 std::string CTarnwellDoc::FormatXml() const {
-    std::string text;
-    text.reserve(kXmlLength);
-    text += kOpenTag;
-    for (std::size_t n = 0; n < m_map.size(); ++n) {
-        if (n > 0) {
-            text += ',';
-        }
-        text += m_map[n] ? '1' : '0';
-    }
-    text += kCloseTag;
-    text += '\n';
-    return text;
+    return FormatMapXml(m_map);
 }
 
 bool CTarnwellDoc::ExportXml(std::string path) const {

@@ -1,24 +1,11 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <optional>
 #include <string>
 
+#include "CellMap.h"
 #include "framework/Document.h"
 #include "framework/FileException.h"
-
-// Cells per row and rows per map; a map is always this size.
-inline constexpr int MAP_SIZE = 30;
-inline constexpr int MAP_CELLS = MAP_SIZE * MAP_SIZE;
-
-// One map: element row * MAP_SIZE + column, true for a set cell.
-using CellMap = std::array<bool, MAP_CELLS>;
-
-// The element of the cell in `col` and `row`, both 0 ... MAP_SIZE - 1.
-constexpr std::size_t CellIndex(int col, int row) {
-    return static_cast<std::size_t>(row) * MAP_SIZE + static_cast<std::size_t>(col);
-}
 
 // The map being edited. Its file is the 900 cells, one byte each in index order.
 class CTarnwellDoc : public fw::Document {
@@ -32,12 +19,12 @@ class CTarnwellDoc : public fw::Document {
     // clear map and not what was on screen before.
     void DeleteContents() override;
 
-    // Storing writes 0x01 for a set cell and 0x00 for a clear one, 900 bytes in index order.
-    // Loading reads 900 bytes, any non-zero byte a set cell, and ignores what follows; a
-    // short file raises the archive's end of file with the cells before it already read.
+    // Storing writes the map file (EncodeMapFile), 900 bytes. Loading reads 900 bytes
+    // (DecodeMapFile) and ignores what follows; a short file raises the archive's end of file
+    // with the cells before it already read.
     void Serialize(fw::Archive& archive) override;
 
-    // The export for the game: "<map>", the 900 cell digits joined by ",", "</map>", "\n".
+    // The export for the game: FormatMapXml of the cells.
     std::string FormatXml() const;
 
     // Writes FormatXml() to `path` through a temporary file that replaces the file there

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "framework/ArchiveException.h"
 #include "framework/FileException.h"
 #include "framework/MemoryFile.h"
@@ -87,6 +90,49 @@ TEST(Archive, EachModeRefusesTheOtherDirection) {
         FAIL();
     } catch (const ArchiveException& e) {
         EXPECT_EQ(e.GetCause(), ArchiveException::writeOnly);
+    }
+}
+
+// Blocks of any size mixed with single bytes give the same stream as byte by byte, across
+// the buffer's edges, and a block read stops short only at the end of the file.
+TEST(Archive, BlocksAndBytesMakeOneStream) {
+    const std::size_t sizes[] = {
+        0, 1, 900, Archive::kBufferSize - 1, Archive::kBufferSize, Archive::kBufferSize * 2 + 3};
+    for (const std::size_t size : sizes) {
+        const auto bytes = Sequence(size + 2);
+        MemoryFile file({}, "/maps/b.twl");
+        Archive storing(file, Archive::Mode::store);
+        storing.WriteByte(bytes[0]);
+        storing.Write(bytes.data() + 1, size);
+        storing.WriteByte(bytes[size + 1]);
+        storing.Close();
+        ASSERT_EQ(file.GetBytes(), bytes) << size;
+        EXPECT_EQ(file.GetWriteCount(), static_cast<int>((bytes.size() + 4095) / 4096)) << size;
+
+        MemoryFile source(bytes, "/maps/b.twl");
+        Archive loading(source, Archive::Mode::load);
+        std::vector<std::uint8_t> read(size + 10, 0xEE);
+        EXPECT_EQ(loading.ReadByte(), bytes[0]);
+        ASSERT_EQ(loading.Read(read.data(), size), size);
+        EXPECT_TRUE(std::equal(read.begin(), read.begin() + static_cast<std::ptrdiff_t>(size),
+                               bytes.begin() + 1))
+            << size;
+        std::fill(read.begin(), read.end(), 0xEE);
+        EXPECT_EQ(loading.Read(read.data(), 10), 1u) << "only the last byte is left";
+        EXPECT_EQ(read[0], bytes[size + 1]);
+        EXPECT_EQ(read[1], 0xEE) << "nothing is written past what was read";
+        EXPECT_EQ(loading.Read(read.data(), 10), 0u);
+    }
+    MemoryFile file(Sequence(4));
+    Archive loading(file, Archive::Mode::load);
+    std::uint8_t byte = 0;
+    EXPECT_THROW(loading.Write(&byte, 1), ArchiveException);
+    Archive storing(file, Archive::Mode::store);
+    EXPECT_THROW(storing.Read(&byte, 1), ArchiveException);
+    try {
+        loading.ThrowEndOfFile();
+    } catch (const ArchiveException& e) {
+        EXPECT_EQ(e.GetCause(), ArchiveException::endOfFile);
     }
 }
 

@@ -18,7 +18,7 @@
 #include "ExportText.h"
 #include "framework/PathName.h"
 #include "framework/ReplacingFile.h"
-#include "model/CTarnwellDoc.h"
+#include "model/MapFormats.h"
 #include "tools/DiagnosticName.h"
 #include "tools/MapLoading.h"
 
@@ -138,105 +138,129 @@ std::vector<std::optional<std::string>> BatchExport::ExportChunk(
     return results;
 }
 
-std::vector<std::size_t> BatchExport::ExportRound(
-    std::span<const std::string> inputs, const std::vector<std::size_t>& round,
-    std::vector<std::optional<std::string>>& results) {
-    const auto existing =
-        m_force ? fw::ReplacingFile::Existing::replace : fw::ReplacingFile::Existing::refuse;
-    std::vector<std::size_t> later;
-    // A second write to a place or file of this round would see the first not yet in place
-    // (and an existing file still locked by it): it waits for the next round, which then
-    // finds what a run one input at a time would find.
+// The state of one round: where its outputs go and what waits for the sync and commit.
+struct BatchExport::Round {
+    // A second write to a place or file of this round would see the first not yet in
+    // place (and an existing file still locked by it): it waits for the next round, which
+    // then finds what a run one input at a time would find.
     std::set<OutputPlace> places;
     FolderIds folderIds;
     std::unordered_set<FileId, FileIdHash> replaced;
     std::vector<Pending> pending;
-    pending.reserve(round.size());
-    for (const std::size_t n : round) {
-        const std::string& input = inputs[n];
-        const std::string output = FullPath(OutputPathFor(input, m_outputFolder));
-        // One look at the name tells a new output, the usual case, from all else.
-        struct stat outputStat {};
-        const bool named = ::lstat(output.c_str(), &outputStat) == 0;
-        const bool exists =
-            named && (!S_ISLNK(outputStat.st_mode) || ::stat(output.c_str(), &outputStat) == 0);
-        if (auto refusal = Refusal(input, output, exists ? &outputStat : nullptr)) {
-            results[n] = std::move(refusal);
-            continue;
-        }
-        const std::optional<OutputPlace> place =
-            PlaceOf(named ? fw::ResolveLinks(output) : output, folderIds);
-        const FileId target{outputStat.st_dev, outputStat.st_ino};
-        if ((place && places.contains(*place)) || (exists && replaced.contains(target))) {
-            later.push_back(n);
-            continue;
-        }
-        MapLoad load = LoadMapFile(input);
-        if (!load.cells) {
-            results[n] = std::move(load.failure);
-            continue;
-        }
-        try {
-            CTarnwellDoc doc;
-            doc.m_map = *load.cells;
-            auto file = std::make_unique<fw::ReplacingFile>(output, existing);
-            const std::string text = doc.FormatXml();
-            file->Write(text.data(), text.size());
-            pending.push_back(Pending{n, output, std::move(file)});
-        } catch (const fw::FileException& failure) {
-            results[n] = FailureText(failure, output);
-            continue;
-        } catch (const std::bad_alloc&) {
-            results[n] = FailureText(OutOfMemory(), output);
-            continue;
-        }
-        if (place) {
-            places.insert(*place);
-        }
-        if (exists) {
-            replaced.insert(target);
-        }
-    }
+    std::vector<std::size_t> later;
+};
 
-    // Every file reaches the disk before any takes its name; one that fails a step is
-    // aborted at once, and its temporary file goes.
-    const auto runStep = [&](const auto& step) {
-        std::vector<fw::ReplacingFile*> files;
-        std::vector<Pending*> owners;
-        for (Pending& p : pending) {
-            if (p.file) {
-                files.push_back(p.file.get());
-                owners.push_back(&p);
-            }
-        }
-        try {
-            const auto failures = step(std::span<fw::ReplacingFile* const>(files));
-            for (std::size_t n = 0; n < owners.size(); ++n) {
-                if (failures[n]) {
-                    results[owners[n]->input] = FailureText(*failures[n], owners[n]->output);
-                    owners[n]->file.reset();
-                }
-            }
-        } catch (const std::bad_alloc&) {
-            for (Pending* p : owners) {
-                results[p->input] = FailureText(OutOfMemory(), p->output);
-                p->file.reset();
-            }
-        }
-    };
-    runStep(fw::ReplacingFile::SyncContents);
+std::vector<std::size_t> BatchExport::ExportRound(
+    std::span<const std::string> inputs, const std::vector<std::size_t>& round,
+    std::vector<std::optional<std::string>>& results) {
+    Round state;
+    state.pending.reserve(round.size());
+    for (const std::size_t n : round) {
+        StartExport(inputs[n], n, state, results);
+    }
+    // Every file reaches the disk before any takes its name.
+    RunStep(state, results, fw::ReplacingFile::SyncContents);
     // The files keep their identity as they take their names.
-    std::vector<std::optional<FileId>> identities(pending.size());
-    for (std::size_t n = 0; n < pending.size(); ++n) {
+    std::vector<std::optional<FileId>> identities(state.pending.size());
+    for (std::size_t n = 0; n < state.pending.size(); ++n) {
         FileId id{};
-        if (pending[n].file && pending[n].file->GetIdentity(id.device, id.inode)) {
+        const Pending& p = state.pending[n];
+        if (p.file && p.file->GetIdentity(id.device, id.inode)) {
             identities[n] = id;
         }
     }
-    runStep(fw::ReplacingFile::CommitAll);
+    RunStep(state, results, fw::ReplacingFile::CommitAll);
+    FinishRound(state, identities);
+    return std::move(state.later);
+}
+
+void BatchExport::StartExport(const std::string& input, std::size_t n, Round& round,
+                              std::vector<std::optional<std::string>>& results) const {
+    const std::string output = FullPath(OutputPathFor(input, m_outputFolder));
+    // One look at the name tells a new output, the usual case, from all else.
+    OutputLook look;
+    look.named = ::lstat(output.c_str(), &look.st) == 0;
+    look.exists =
+        look.named && (!S_ISLNK(look.st.st_mode) || ::stat(output.c_str(), &look.st) == 0);
+    if (auto refusal = Refusal(input, output, look.exists ? &look.st : nullptr)) {
+        results[n] = std::move(refusal);
+        return;
+    }
+    const std::optional<OutputPlace> place =
+        PlaceOf(look.named ? fw::ResolveLinks(output) : output, round.folderIds);
+    const FileId target{look.st.st_dev, look.st.st_ino};
+    if ((place && round.places.contains(*place)) ||
+        (look.exists && round.replaced.contains(target))) {
+        round.later.push_back(n);
+        return;
+    }
+    std::unique_ptr<fw::ReplacingFile> file = WriteOutput(input, output, results[n]);
+    if (!file) {
+        return;
+    }
+    round.pending.push_back(Pending{n, output, std::move(file)});
+    if (place) {
+        round.places.insert(*place);
+    }
+    if (look.exists) {
+        round.replaced.insert(target);
+    }
+}
+
+std::unique_ptr<fw::ReplacingFile> BatchExport::WriteOutput(
+    const std::string& input, const std::string& output,
+    std::optional<std::string>& failure) const {
+    MapLoad load = LoadMapFile(input);
+    if (!load.cells) {
+        failure = std::move(load.failure);
+        return nullptr;
+    }
+    const auto existing =
+        m_force ? fw::ReplacingFile::Existing::replace : fw::ReplacingFile::Existing::refuse;
+    try {
+        auto file = std::make_unique<fw::ReplacingFile>(output, existing);
+        const std::string text = FormatMapXml(*load.cells);
+        file->Write(text.data(), text.size());
+        return file;
+    } catch (const fw::FileException& error) {
+        failure = FailureText(error, output);
+    } catch (const std::bad_alloc&) {
+        failure = FailureText(OutOfMemory(), output);
+    }
+    return nullptr;
+}
+
+template <typename Step>
+void BatchExport::RunStep(Round& round, std::vector<std::optional<std::string>>& results,
+                          const Step& step) const {
+    std::vector<fw::ReplacingFile*> files;
+    std::vector<Pending*> owners;
+    for (Pending& p : round.pending) {
+        if (p.file) {
+            files.push_back(p.file.get());
+            owners.push_back(&p);
+        }
+    }
+    try {
+        const auto failures = step(std::span<fw::ReplacingFile* const>(files));
+        for (std::size_t n = 0; n < owners.size(); ++n) {
+            if (failures[n]) {
+                results[owners[n]->input] = FailureText(*failures[n], owners[n]->output);
+                owners[n]->file.reset();
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        for (Pending* p : owners) {
+            results[p->input] = FailureText(OutOfMemory(), p->output);
+            p->file.reset();
+        }
+    }
+}
+
+void BatchExport::FinishRound(Round& round, const std::vector<std::optional<FileId>>& identities) {
     std::vector<std::string> folders;
-    for (std::size_t n = 0; n < pending.size(); ++n) {
-        Pending& p = pending[n];
+    for (std::size_t n = 0; n < round.pending.size(); ++n) {
+        Pending& p = round.pending[n];
         if (!p.file) {
             continue;
         }
@@ -254,7 +278,6 @@ std::vector<std::size_t> BatchExport::ExportRound(
     for (const std::string& folder : folders) {
         fw::ReplacingFile::SyncFolder(folder);
     }
-    return later;
 }
 
 std::optional<std::string> BatchExport::Refusal(const std::string& input, const std::string& output,

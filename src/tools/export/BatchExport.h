@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "framework/FileException.h"
+#include "framework/ReplacingFile.h"
 
 // The output file of `input`: its file name with the extension replaced by ".xml" (".xml"
 // added when it has none), in `folder` when given, else beside the input.
@@ -62,12 +64,35 @@ class BatchExport {
     struct FileIdHash {
         std::size_t operator()(const FileId& id) const noexcept;
     };
+    struct Round;
+    // What the name of an output shows before it is written.
+    struct OutputLook {
+        bool named = false;   // something is there, a link perhaps
+        bool exists = false;  // a file is there, links followed
+        struct ::stat st {};  // that file's status when it exists
+    };
 
     // Exports the inputs numbered `round`, setting their results, and returns those it
     // left for a later round: the ones whose output an earlier input of the round writes.
     std::vector<std::size_t> ExportRound(std::span<const std::string> inputs,
                                          const std::vector<std::size_t>& round,
                                          std::vector<std::optional<std::string>>& results);
+    // Takes input `n` of the round as far as its output's temporary file: refused, left for
+    // a later round, failed, or written and waiting for its sync.
+    void StartExport(const std::string& input, std::size_t n, Round& round,
+                     std::vector<std::optional<std::string>>& results) const;
+    // Loads `input` and writes its export to a new temporary file for `output`: the file,
+    // or nothing with the failure in `failure`.
+    std::unique_ptr<fw::ReplacingFile> WriteOutput(const std::string& input,
+                                                   const std::string& output,
+                                                   std::optional<std::string>& failure) const;
+    // Runs `step` (SyncContents or CommitAll) on the round's files still pending; a file
+    // that fails it is aborted at once, its temporary file gone, and its failure reported.
+    template <typename Step>
+    void RunStep(Round& round, std::vector<std::optional<std::string>>& results,
+                 const Step& step) const;
+    // Records what the round's committed files are and brings their names to the disk.
+    void FinishRound(Round& round, const std::vector<std::optional<FileId>>& identities);
     // Why `output` (its `st` when it exists, else null) must not be written for `input`;
     // nothing when it may be.
     std::optional<std::string> Refusal(const std::string& input, const std::string& output,

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "model/CTarnwellDoc.h"
+#include "model/CellMap.h"
 
 // The map as text for people and line-based tools: one line per row, top row first, each
 // the row's number (two digits, 00 at the top, as in row * MAP_SIZE + column), a space and

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/CTarnwellDoc.h"
+#include "model/CellMap.h"
 #include "view/PixelImage.h"
 
 // The index in a row of `sourceSize` pixels whose pixel holds the centre of pixel `index`
