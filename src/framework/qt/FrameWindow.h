@@ -1,17 +1,17 @@
 #pragma once
 
 #include <QMainWindow>
-#include <array>
 #include <functional>
 #include <map>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "CommandBars.h"
+#include "StatusPanes.h"
 #include "framework/Frame.h"
 
 class QImage;
-class QLabel;
 class QMenu;
 class QStatusBar;
 class QToolBar;
@@ -22,10 +22,12 @@ class SingleDocTemplate;
 class ViewWindow;
 
 // The base of a main frame: a window with the menu bar and accelerators of the installed
-// resources (GetResources), helpers that build the toolbar and the status bar from theirs, one view
-// as its central pane, and the command routing: the view (which passes on to its document and that
-// to its template), the frame itself, the application. Menu items are brought up to date when their
-// popup opens, toolbar buttons and status panes whenever the event queue becomes empty.
+// resources (built by CommandBars), helpers that build the toolbar and the status bar
+// (StatusPanes) from theirs, one view as its central pane, and the command routing: the view
+// (which passes on to its document and that to its template), the frame itself, the
+// application. Menu items are brought up to date when their popup opens, toolbar buttons and
+// status panes whenever the event queue becomes empty. It asks before it closes, and opens
+// the files dropped on it (FileDrop).
 class FrameWindow : public QMainWindow, public Frame {
   public:
     // What the frame needs to make its view.
@@ -102,31 +104,14 @@ class FrameWindow : public QMainWindow, public Frame {
     void dropEvent(QDropEvent* event) override;
 
   private:
-    struct StatusPane {
-        CommandId id;
-        QLabel* label;
-        std::string text;
-    };
-
-    void BuildMenuBar();
-    void LoadAccelTable();
-    void UpdateMenu(QMenu& menu);
-    void ReadLockKeys();
-    // The message pane's own text: the idle text, or nothing while a popup is open.
-    void ShowIdleText(bool show);
-    // A command's action: its status prompt, and its tooltip when `withTooltip` (buttons).
-    QAction* CreateCommandAction(CommandId id, QObject* parent, bool withTooltip);
-
     SingleDocTemplate& m_docTemplate;
     std::string m_title;
     ViewWindow* m_activeView = nullptr;
-    std::vector<QAction*> m_toolbarActions;
-    std::vector<StatusPane> m_statusPanes;
-    QLabel* m_messagePane = nullptr;
+    CommandBars m_commandBars{*this};
+    StatusPanes m_statusPanes;
     std::map<CommandId, QWidget*> m_controlBars;
     bool m_inIdleUpdate = false;
     bool m_promptOnClose = true;
-    std::array<bool, 3> m_lockKeysOn{};  // Caps, Num, Scroll Lock as last read
 };
 
 }  // namespace fw
