@@ -18,9 +18,9 @@ class ToolConsole {
     // "<program>: <text>" in one write, so that the lines of parallel runs in one log do not
     // interleave.
     void Failure(const std::string& text) const;
-    // The error's line, then the line that points to --help.
-    int UsageError(const std::string& text, const std::string& hint) const;
-    int Help(const std::string& usage) const;
+    // The error's line, then the line that points to "<program> --help".
+    int UsageError(const std::string& text) const;
+    int Help(std::string_view usage) const;
     // "<program> <version>".
     int Version() const;
 

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr std::string_view kProgramName = "tarnwell-export";
-
 int RunInputs(const ExportOptions& options, const ToolConsole& console, std::ostream& err,
               bool errIsTerminal, std::size_t chunkSize) {
     if (options.outputFolder) {
@@ -85,21 +83,11 @@ int PrintText(const std::string& input, const ToolConsole& console, std::ostream
 
 int RunExportCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
                      bool errIsTerminal, std::size_t chunkSize) {
-    const ToolConsole console(kProgramName, out, err);
-    const ParsedOptions parsed = ParseExportOptions(args);
-    if (!parsed.error.empty()) {
-        return console.UsageError(parsed.error, LoadExportText(ExportText::helpHint));
-    }
-    switch (parsed.options.action) {
-        case ExportOptions::Action::help:
-            return console.Help(LoadExportText(ExportText::usage));
-        case ExportOptions::Action::version:
-            return console.Version();
-        case ExportOptions::Action::run:
-            break;
-    }
-    if (parsed.options.text) {
-        return PrintText(parsed.options.inputs.front(), console, out);
-    }
-    return RunInputs(parsed.options, console, err, errIsTerminal, chunkSize);
+    return RunToolProgram(kExportProgram, args, out, err,
+                          [&](const ExportOptions& options, const ToolConsole& console) {
+                              if (options.text) {
+                                  return PrintText(options.inputs.front(), console, out);
+                              }
+                              return RunInputs(options, console, err, errIsTerminal, chunkSize);
+                          });
 }

@@ -6,13 +6,10 @@
 
 #include "BatchExport.h"
 #include "ExportCommand.h"
-#include "framework/ResourceLookup.h"
-#include "res/ProgramResources.h"
+#include "tools/ToolProgram.h"
 
 int main(int argc, char** argv) {
-    // The framework's failure texts (a map that does not load or save) are the program's.
-    fw::InstallResources(&res::ProgramResources());
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args = StartToolProgram(argc, argv);
     return RunExportCommand(args, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1,
                             BatchExport::AllowLargestChunk());
 }

@@ -2,91 +2,77 @@
 
 #include <array>
 #include <string_view>
-#include <utility>
 
 #include "ExportText.h"
-#include "tools/ToolArguments.h"
 
 namespace {
 
-enum OptionId : int { kOutput, kForce, kText, kHelp, kVersion };
+constexpr std::string_view kUsage =
+    "使い方: tarnwell-export [-o フォルダー] [-f] ファイル.twl...\n"
+    "        tarnwell-export --text ファイル.twl\n"
+    "\n"
+    "マップ ファイルをそれぞれ、エディターの「xmlに書き出し」と同じ XML ファイルに書き出し"
+    "ます。\n"
+    "出力ファイルの名前は入力ファイルの拡張子を \".xml\" に替えたもので、入力ファイルと"
+    "同じフォルダーか、\n"
+    "-o で指定したフォルダーに置かれます。既にある出力ファイルは -f を付けたときだけ"
+    "置き換えます。\n"
+    "\n"
+    "--text を付けると、ファイルは書き出さず、マップを文字で標準出力に表示します。\n"
+    "1 行がマップの 1 行で、行番号 (上端が 00) と空白に続いて、30 のセルが並びます。\n"
+    "セットされたセルは \"#\"、それ以外は \".\" です。"
+    "git の差分にマップの変わった行とセルを表示するときに使います。\n"
+    "\n"
+    "  -o, --output フォルダー  出力先のフォルダー (既にあるフォルダー)\n"
+    "  -f, --force              既にある出力ファイルを置き換える\n"
+    "  -t, --text               マップを文字で標準出力に表示する\n"
+    "  -h, --help               この説明を表示して終了する\n"
+    "      --version            バージョンを表示して終了する\n"
+    "  --                       これ以降の引数をすべてファイル名として扱う\n"
+    "\n"
+    "終了ステータス: 0 すべて書き出した (表示した)、1 書き出せなかったファイルがある "
+    "(表示できなかった)、2 使い方の誤り\n";
 
+constexpr std::string_view kMissingValue = "オプション %1 にはフォルダーを指定してください。";
+
+std::string SetOutputFolder(ExportOptions& options, std::string_view value) {
+    options.outputFolder = std::string(value);
+    return {};
+}
+
+std::string SetForce(ExportOptions& options, std::string_view /*value*/) {
+    options.force = true;
+    return {};
+}
+
+std::string SetText(ExportOptions& options, std::string_view /*value*/) {
+    options.text = true;
+    return {};
+}
+
+using Row = ToolOptionRow<ExportOptions>;
+
+// An empty folder names no folder at all: as good as none.
 constexpr std::array kOptions{
-    ToolOption{'o', "output", true, kOutput},     ToolOption{'f', "force", false, kForce},
-    ToolOption{'t', "text", false, kText},        ToolOption{'h', "help", false, kHelp},
-    ToolOption{'\0', "version", false, kVersion},
+    Row{'o', "output", ToolValue::nonEmpty, SetOutputFolder},
+    Row{'f', "force", ToolValue::none, SetForce},
+    Row{'t', "text", ToolValue::none, SetText},
 };
 
-constexpr std::array<std::pair<ToolArgumentHandler::Problem, ExportText>, 3> kProblems{{
-    {ToolArgumentHandler::Problem::unknownOption, ExportText::unknownOption},
-    {ToolArgumentHandler::Problem::missingValue, ExportText::missingValue},
-    {ToolArgumentHandler::Problem::unexpectedValue, ExportText::unexpectedValue},
-}};
-
-class Parser : public ToolArgumentHandler {
-  public:
-    ParsedOptions Run(std::span<const std::string> args) {
-        WalkToolArguments(args, kOptions, *this);
-        if (m_result.error.empty() && m_result.options.action == ExportOptions::Action::run) {
-            Finish();
-        }
-        return std::move(m_result);
+std::string Finish(ExportOptions& options) {
+    if (options.inputs.empty()) {
+        return LoadExportText(ExportText::noInputs);
     }
-
-    bool Option(const ToolOption& option, std::string_view value, std::string_view shown) override {
-        switch (option.id) {
-            case kOutput:
-                // An empty value names no folder at all: as good as none.
-                if (value.empty()) {
-                    Fail(Problem::missingValue, shown);
-                    return false;
-                }
-                m_result.options.outputFolder = std::string(value);
-                return true;
-            case kForce:
-                m_result.options.force = true;
-                return true;
-            case kText:
-                m_result.options.text = true;
-                return true;
-            case kHelp:
-                m_result.options.action = ExportOptions::Action::help;
-                return false;
-            default:
-                m_result.options.action = ExportOptions::Action::version;
-                return false;
-        }
+    if (options.text && (options.outputFolder || options.force)) {
+        return LoadExportText(ExportText::textWithOutputOptions);
     }
-
-    void Operand(const std::string& argument) override {
-        m_result.options.inputs.push_back(argument);
+    if (options.text && options.inputs.size() != 1) {
+        return LoadExportText(ExportText::textInputCount);
     }
-
-    void Fail(Problem problem, std::string_view shown) override {
-        for (const auto& [kind, text] : kProblems) {
-            if (kind == problem) {
-                m_result.error = LoadExportText(text, shown);
-            }
-        }
-    }
-
-  private:
-    void Finish() {
-        const ExportOptions& options = m_result.options;
-        if (options.inputs.empty()) {
-            m_result.error = LoadExportText(ExportText::noInputs);
-        } else if (options.text && (options.outputFolder || options.force)) {
-            m_result.error = LoadExportText(ExportText::textWithOutputOptions);
-        } else if (options.text && options.inputs.size() != 1) {
-            m_result.error = LoadExportText(ExportText::textInputCount);
-        }
-    }
-
-    ParsedOptions m_result;
-};
+    return {};
+}
 
 }  // namespace
 
-ParsedOptions ParseExportOptions(std::span<const std::string> args) {
-    return Parser().Run(args);
-}
+constexpr ToolProgram<ExportOptions> kExportProgram{
+    "tarnwell-export", kUsage, kMissingValue, kOptions, &ExportOptions::inputs, Finish};

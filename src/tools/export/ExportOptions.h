@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "tools/ToolProgram.h"
+
 // What one call of tarnwell-export asks for.
 struct ExportOptions {
-    enum class Action { run, help, version };
+    using Action = ToolAction;
 
     Action action = Action::run;
     std::optional<std::string> outputFolder;  // -o: where the outputs go instead of beside
@@ -17,14 +19,13 @@ struct ExportOptions {
 };
 
 // The options, or the usage error that stops the call.
-struct ParsedOptions {
-    ExportOptions options;
-    std::string error;  // empty when the call may go on
-};
+using ParsedOptions = ParsedToolOptions<ExportOptions>;
 
-// Parses the arguments after the program name. Options and file names may come in any
-// order until "--", after which every argument is a file name; "-" alone is a file name.
-// Short options bundle ("-fo DIR", "-oDIR"); long ones take "--output DIR" or
-// "--output=DIR". The first of --help, --version or an error decides the call. --text takes
-// exactly one input and neither -o nor -f, which concern output files.
-ParsedOptions ParseExportOptions(std::span<const std::string> args);
+// tarnwell-export as the console core runs it: its options, the check of a call and its texts.
+extern const ToolProgram<ExportOptions> kExportProgram;
+
+// Parses the arguments after the program name as ParseToolOptions does. --text takes exactly
+// one input and neither -o nor -f, which concern output files.
+inline ParsedOptions ParseExportOptions(std::span<const std::string> args) {
+    return ParseToolOptions(kExportProgram, args);
+}

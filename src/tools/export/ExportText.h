@@ -4,13 +4,12 @@
 #include <string>
 #include <string_view>
 
-// Every text that tarnwell-export shows, in the editor's language and manner.
+#include "tools/ToolText.h"
+
+// The texts of tarnwell-export's own, in the editor's language and manner. Its help text stands
+// with its options (ExportOptions.cpp); the usage errors that every tool shares are the console
+// core's.
 enum class ExportText {
-    usage,            // the --help text, several lines
-    helpHint,         // the line after a usage error
-    unknownOption,    // %1: the option as given
-    missingValue,     // %1: the option that needs a value
-    unexpectedValue,  // %1: the option that takes none
     noInputs,
     alreadyExists,  // %1: the full output path
     sameAsInput,    // %1: the full output path
@@ -19,10 +18,16 @@ enum class ExportText {
     textWithOutputOptions,
     textInputCount,
     textNotWritten,  // standard output took not all of the text
+    count,           // no text: the number of texts
 };
 
+// The texts, in the order of ExportText.
+extern const ToolTexts<ExportText> kExportTexts;
+
 // The text of `id` with every "%1" replaced by `argument`.
-std::string LoadExportText(ExportText id, std::string_view argument = {});
+inline std::string LoadExportText(ExportText id, std::string_view argument = {}) {
+    return LoadToolText(kExportTexts, id, argument);
+}
 
 // The progress line's text: the file now being exported, of `total`.
 std::string ProgressText(std::size_t current, std::size_t total);

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr std::string_view kProgramName = "tarnwell-merge";
 constexpr std::string_view kExportProgramName = "tarnwell-export";
 
 // One side of the merge as the editor loads it; nothing, with the failure reported, when it
@@ -96,20 +95,9 @@ int RunInstall(const std::string& ownPath, const ToolConsole& console, std::ostr
 
 int RunMergeCommand(std::span<const std::string> args, const std::string& ownPath,
                     std::ostream& out, std::ostream& err) {
-    const ToolConsole console(kProgramName, out, err);
-    const ParsedMergeOptions parsed = ParseMergeOptions(args);
-    if (!parsed.error.empty()) {
-        return console.UsageError(parsed.error, LoadMergeText(MergeText::helpHint));
-    }
-    switch (parsed.options.action) {
-        case MergeOptions::Action::help:
-            return console.Help(LoadMergeText(MergeText::usage));
-        case MergeOptions::Action::version:
-            return console.Version();
-        case MergeOptions::Action::install:
-            return RunInstall(ownPath, console, out);
-        case MergeOptions::Action::merge:
-            break;
-    }
-    return RunMerge(parsed.options, console);
+    return RunToolProgram(kMergeProgram, args, out, err,
+                          [&](const MergeOptions& options, const ToolConsole& console) {
+                              return options.install ? RunInstall(ownPath, console, out)
+                                                     : RunMerge(options, console);
+                          });
 }

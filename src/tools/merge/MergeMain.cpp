@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "MergeCommand.h"
-#include "framework/ResourceLookup.h"
-#include "res/ProgramResources.h"
+#include "tools/ToolProgram.h"
 
 namespace {
 
@@ -24,8 +23,6 @@ std::string OwnPath() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The framework's failure texts (a map that does not load or save) are the program's.
-    fw::InstallResources(&res::ProgramResources());
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args = StartToolProgram(argc, argv);
     return RunMergeCommand(args, OwnPath(), std::cout, std::cerr);
 }

@@ -2,87 +2,62 @@
 
 #include <array>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "MergeText.h"
-#include "tools/ToolArguments.h"
 
 namespace {
 
-enum OptionId : int { kInstall, kHelp, kVersion };
+constexpr std::string_view kUsage =
+    "使い方: tarnwell-merge [--] 元ファイル.twl 自分側ファイル.twl 相手側ファイル.twl\n"
+    "        tarnwell-merge --install\n"
+    "\n"
+    "git のマージ ドライバーです (git の %O %A %B)。\n"
+    "共通の元のマップから自分側と相手側がそれぞれ変えたセルを合わせて、自分側のファイルに"
+    "書き込みます。\n"
+    "どのセルも、元から変えた側の値を取ります (両方が変えたセルは両方で同じ値です)。\n"
+    "読み込めないファイルがあるときや、元ファイルが空のとき (両方の側で加えられたマップ) は、\n"
+    "何も書き込まず、git はそのファイルを衝突として残します。\n"
+    "\n"
+    "--install は現在のリポジトリの設定に、このプログラムをマージ ドライバー \"tarnwell\" "
+    "として、\n"
+    "同じフォルダーの tarnwell-export --text を差分の textconv \"tarnwell\" として書き込み"
+    "ます。\n"
+    ".twl ファイルに使うには、リポジトリの .gitattributes に次の行を加えてください:\n"
+    "\n"
+    "    *.twl diff=tarnwell merge=tarnwell\n"
+    "\n"
+    "      --install  現在のリポジトリに git の設定を書き込む\n"
+    "  -h, --help     この説明を表示して終了する\n"
+    "      --version  バージョンを表示して終了する\n"
+    "  --             これ以降の引数をすべてファイル名として扱う\n"
+    "\n"
+    "終了ステータス: 0 マージした (設定を書き込んだ)、1 マージできなかった (書き込めな"
+    "かった)、2 使い方の誤り\n";
 
+std::string SetInstall(MergeOptions& options, std::string_view /*value*/) {
+    options.install = true;
+    return {};
+}
+
+// No option takes a value, so the program has no text for a missing one.
 constexpr std::array kOptions{
-    ToolOption{'\0', "install", false, kInstall},
-    ToolOption{'h', "help", false, kHelp},
-    ToolOption{'\0', "version", false, kVersion},
+    ToolOptionRow<MergeOptions>{'\0', "install", ToolValue::none, SetInstall},
 };
 
-// No option takes a value, so the walk never reports a missing one.
-constexpr std::array<std::pair<ToolArgumentHandler::Problem, MergeText>, 2> kProblems{{
-    {ToolArgumentHandler::Problem::unknownOption, MergeText::unknownOption},
-    {ToolArgumentHandler::Problem::unexpectedValue, MergeText::unexpectedValue},
-}};
-
-class Parser : public ToolArgumentHandler {
-  public:
-    ParsedMergeOptions Run(std::span<const std::string> args) {
-        WalkToolArguments(args, kOptions, *this);
-        if (m_result.error.empty()) {
-            Finish();
-        }
-        return std::move(m_result);
+std::string Finish(MergeOptions& options) {
+    if (options.install) {
+        return options.files.empty() ? std::string() : LoadMergeText(MergeText::installTakesNoFile);
     }
-
-    bool Option(const ToolOption& option, std::string_view /*value*/,
-                std::string_view /*shown*/) override {
-        switch (option.id) {
-            case kInstall:
-                m_result.options.action = MergeOptions::Action::install;
-                return true;
-            case kHelp:
-                m_result.options.action = MergeOptions::Action::help;
-                return false;
-            default:
-                m_result.options.action = MergeOptions::Action::version;
-                return false;
-        }
+    if (options.files.size() != 3) {
+        return LoadMergeText(MergeText::wrongFileCount);
     }
-
-    void Operand(const std::string& argument) override { m_files.push_back(argument); }
-
-    void Fail(Problem problem, std::string_view shown) override {
-        for (const auto& [kind, text] : kProblems) {
-            if (kind == problem) {
-                m_result.error = LoadMergeText(text, shown);
-            }
-        }
-    }
-
-  private:
-    void Finish() {
-        MergeOptions& options = m_result.options;
-        if (options.action == MergeOptions::Action::install) {
-            if (!m_files.empty()) {
-                m_result.error = LoadMergeText(MergeText::installTakesNoFile);
-            }
-        } else if (options.action == MergeOptions::Action::merge) {
-            if (m_files.size() != 3) {
-                m_result.error = LoadMergeText(MergeText::wrongFileCount);
-            } else {
-                options.base = m_files[0];
-                options.ours = m_files[1];
-                options.theirs = m_files[2];
-            }
-        }
-    }
-
-    std::vector<std::string> m_files;
-    ParsedMergeOptions m_result;
-};
+    options.base = options.files[0];
+    options.ours = options.files[1];
+    options.theirs = options.files[2];
+    return {};
+}
 
 }  // namespace
 
-ParsedMergeOptions ParseMergeOptions(std::span<const std::string> args) {
-    return Parser().Run(args);
-}
+constexpr ToolProgram<MergeOptions> kMergeProgram{"tarnwell-merge",     kUsage, {}, kOptions,
+                                                  &MergeOptions::files, Finish};

@@ -1,25 +1,21 @@
 #pragma once
 
-#include <span>
 #include <string>
+#include <vector>
+
+#include "tools/ToolProgram.h"
 
 // What one call of tarnwell-merge asks for.
 struct MergeOptions {
-    enum class Action { merge, install, help, version };
+    using Action = ToolAction;
 
-    Action action = Action::merge;
-    std::string base;    // the common ancestor (git's %O)
-    std::string ours;    // this side, which receives the result (%A)
-    std::string theirs;  // the other side (%B)
+    Action action = Action::run;
+    bool install = false;            // --install: git's settings instead of a merge
+    std::string base;                // the common ancestor (git's %O)
+    std::string ours;                // this side, which receives the result (%A)
+    std::string theirs;              // the other side (%B)
+    std::vector<std::string> files;  // the file names as given
 };
 
-// The options, or the usage error that stops the call.
-struct ParsedMergeOptions {
-    MergeOptions options;
-    std::string error;  // empty when the call may go on
-};
-
-// Parses the arguments after the program name: "BASE OURS THEIRS", or --install with no
-// file. Options and file names may come in any order until "--", after which every argument
-// is a file name. The first of --help, --version or an error decides the call.
-ParsedMergeOptions ParseMergeOptions(std::span<const std::string> args);
+// tarnwell-merge as the console core runs it: its options, the check of a call and its texts.
+extern const ToolProgram<MergeOptions> kMergeProgram;

@@ -3,12 +3,11 @@
 #include <string>
 #include <string_view>
 
-// Every text that tarnwell-merge shows of its own, in the editor's language.
+#include "tools/ToolText.h"
+
+// The texts of tarnwell-merge's own, in the editor's language. Its help text stands with its
+// options (MergeOptions.cpp); the usage errors that every tool shares are the console core's.
 enum class MergeText {
-    usage,            // the --help text, several lines
-    helpHint,         // the line after a usage error
-    unknownOption,    // %1: the option as given
-    unexpectedValue,  // %1: the option that takes none
     wrongFileCount,
     installTakesNoFile,
     emptyBase,          // %1: the full path of the common ancestor
@@ -19,7 +18,13 @@ enum class MergeText {
     gitFailed,       // %1: the setting git did not write
     installed,       // the line before the settings written
     attributesHint,  // the lines after them: the attributes line to commit
+    count,           // no text: the number of texts
 };
 
+// The texts, in the order of MergeText.
+extern const ToolTexts<MergeText> kMergeTexts;
+
 // The text of `id` with every "%1" replaced by `argument`.
-std::string LoadMergeText(MergeText id, std::string_view argument = {});
+inline std::string LoadMergeText(MergeText id, std::string_view argument = {}) {
+    return LoadToolText(kMergeTexts, id, argument);
+}

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr std::string_view kProgramName = "tarnwell-thumbnail";
-
 // Writes the picture; returns the failure's text, empty when written.
 std::string WriteThumbnail(const CellMap& cells, int size, const std::string& outputPath) {
     try {
@@ -60,18 +58,5 @@ int RunThumbnail(const ThumbnailOptions& options, const ToolConsole& console) {
 }  // namespace
 
 int RunThumbnailCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    const ToolConsole console(kProgramName, out, err);
-    const ParsedThumbnailOptions parsed = ParseThumbnailOptions(args);
-    if (!parsed.error.empty()) {
-        return console.UsageError(parsed.error, LoadThumbnailText(ThumbnailText::helpHint));
-    }
-    switch (parsed.options.action) {
-        case ThumbnailOptions::Action::help:
-            return console.Help(LoadThumbnailText(ThumbnailText::usage));
-        case ThumbnailOptions::Action::version:
-            return console.Version();
-        case ThumbnailOptions::Action::run:
-            break;
-    }
-    return RunThumbnail(parsed.options, console);
+    return RunToolProgram(kThumbnailProgram, args, out, err, RunThumbnail);
 }

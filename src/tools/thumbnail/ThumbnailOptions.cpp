@@ -5,21 +5,27 @@
 #include <charconv>
 #include <optional>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "ThumbnailText.h"
-#include "tools/ToolArguments.h"
 
 namespace {
 
-enum OptionId : int { kSize, kHelp, kVersion };
+constexpr std::string_view kUsage =
+    "使い方: tarnwell-thumbnail -s 大きさ 入力ファイル.twl 出力ファイル.png\n"
+    "\n"
+    "マップ ファイルをエディターと同じ絵 (セットされたセルは白、それ以外は黒) にして、\n"
+    "縦横とも「大きさ」ピクセルの PNG 画像に書き出します。ファイル マネージャーの\n"
+    "サムネイル表示に使われます。既にある出力ファイルは置き換えます。\n"
+    "\n"
+    "  -s, --size 大きさ  画像の一辺のピクセル数 (1 から 4096 まで)\n"
+    "  -h, --help         この説明を表示して終了する\n"
+    "      --version      バージョンを表示して終了する\n"
+    "  --                 これ以降の引数をすべてファイル名として扱う\n"
+    "\n"
+    "終了ステータス: 0 書き出した、1 読み込めなかったか書き出せなかった、"
+    "2 使い方の誤り\n";
 
-constexpr std::array kOptions{
-    ToolOption{'s', "size", true, kSize},
-    ToolOption{'h', "help", false, kHelp},
-    ToolOption{'\0', "version", false, kVersion},
-};
+constexpr std::string_view kMissingValue = "オプション %1 には大きさを指定してください。";
 
 // Digits only: a sign, spaces or a unit would be read differently by different callers.
 std::optional<int> ParseSize(std::string_view value) {
@@ -36,69 +42,32 @@ std::optional<int> ParseSize(std::string_view value) {
     return size;
 }
 
-constexpr std::array<std::pair<ToolArgumentHandler::Problem, ThumbnailText>, 3> kProblems{{
-    {ToolArgumentHandler::Problem::unknownOption, ThumbnailText::unknownOption},
-    {ToolArgumentHandler::Problem::missingValue, ThumbnailText::missingValue},
-    {ToolArgumentHandler::Problem::unexpectedValue, ThumbnailText::unexpectedValue},
-}};
-
-class Parser : public ToolArgumentHandler {
-  public:
-    ParsedThumbnailOptions Run(std::span<const std::string> args) {
-        WalkToolArguments(args, kOptions, *this);
-        if (m_result.error.empty() && m_result.options.action == ThumbnailOptions::Action::run) {
-            Finish();
-        }
-        return std::move(m_result);
+std::string SetSize(ThumbnailOptions& options, std::string_view value) {
+    const std::optional<int> size = ParseSize(value);
+    if (!size) {
+        return LoadThumbnailText(ThumbnailText::badSize, value);
     }
+    options.size = *size;
+    return {};
+}
 
-    bool Option(const ToolOption& option, std::string_view value,
-                std::string_view /*shown*/) override {
-        switch (option.id) {
-            case kSize:
-                if (const std::optional<int> size = ParseSize(value)) {
-                    m_result.options.size = *size;
-                    return true;
-                }
-                m_result.error = LoadThumbnailText(ThumbnailText::badSize, value);
-                return false;
-            case kHelp:
-                m_result.options.action = ThumbnailOptions::Action::help;
-                return false;
-            default:
-                m_result.options.action = ThumbnailOptions::Action::version;
-                return false;
-        }
-    }
-
-    void Operand(const std::string& argument) override { m_files.push_back(argument); }
-
-    void Fail(Problem problem, std::string_view shown) override {
-        for (const auto& [kind, text] : kProblems) {
-            if (kind == problem) {
-                m_result.error = LoadThumbnailText(text, shown);
-            }
-        }
-    }
-
-  private:
-    void Finish() {
-        if (m_result.options.size == 0) {
-            m_result.error = LoadThumbnailText(ThumbnailText::noSize);
-        } else if (m_files.size() != 2) {
-            m_result.error = LoadThumbnailText(ThumbnailText::wrongFileCount);
-        } else {
-            m_result.options.input = m_files[0];
-            m_result.options.output = m_files[1];
-        }
-    }
-
-    std::vector<std::string> m_files;
-    ParsedThumbnailOptions m_result;
+constexpr std::array kOptions{
+    ToolOptionRow<ThumbnailOptions>{'s', "size", ToolValue::any, SetSize},
 };
+
+std::string Finish(ThumbnailOptions& options) {
+    if (options.size == 0) {
+        return LoadThumbnailText(ThumbnailText::noSize);
+    }
+    if (options.files.size() != 2) {
+        return LoadThumbnailText(ThumbnailText::wrongFileCount);
+    }
+    options.input = options.files[0];
+    options.output = options.files[1];
+    return {};
+}
 
 }  // namespace
 
-ParsedThumbnailOptions ParseThumbnailOptions(std::span<const std::string> args) {
-    return Parser().Run(args);
-}
+constexpr ToolProgram<ThumbnailOptions> kThumbnailProgram{
+    "tarnwell-thumbnail", kUsage, kMissingValue, kOptions, &ThumbnailOptions::files, Finish};

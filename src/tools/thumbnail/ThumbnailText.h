@@ -3,19 +3,23 @@
 #include <string>
 #include <string_view>
 
-// Every text that tarnwell-thumbnail shows of its own, in the editor's language.
+#include "tools/ToolText.h"
+
+// The texts of tarnwell-thumbnail's own, in the editor's language. Its help text stands with its
+// options (ThumbnailOptions.cpp); the usage errors that every tool shares are the console core's.
 enum class ThumbnailText {
-    usage,            // the --help text, several lines
-    helpHint,         // the line after a usage error
-    unknownOption,    // %1: the option as given
-    missingValue,     // %1: the option that needs a value
-    unexpectedValue,  // %1: the option that takes none
-    badSize,          // %1: the size as given
+    badSize,  // %1: the size as given
     noSize,
     wrongFileCount,
     sameAsInput,   // %1: the full output path
     imageFailure,  // %1: the full output path
+    count,         // no text: the number of texts
 };
 
+// The texts, in the order of ThumbnailText.
+extern const ToolTexts<ThumbnailText> kThumbnailTexts;
+
 // The text of `id` with every "%1" replaced by `argument`.
-std::string LoadThumbnailText(ThumbnailText id, std::string_view argument = {});
+inline std::string LoadThumbnailText(ThumbnailText id, std::string_view argument = {}) {
+    return LoadToolText(kThumbnailTexts, id, argument);
+}
