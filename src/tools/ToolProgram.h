@@ -1,7 +1,7 @@
 #pragma once
 
+#include <iosfwd>
 #include <optional>
-#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
