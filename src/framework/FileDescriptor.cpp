@@ -27,7 +27,8 @@ int WriteRefusal(const struct stat& st, const std::string& path) {
 }
 
 void ClearNonBlocking(int fd) {
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // The only flag set that F_SETFL changes: one call instead of reading them first.
+    ::fcntl(fd, F_SETFL, 0);
 }
 
 int TryLock(int fd, int operation) {

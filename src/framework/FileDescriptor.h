@@ -25,7 +25,8 @@ int RegularFileError(int fd, struct stat& st);
 // error when this user may not write it; 0 when it may be written.
 int WriteRefusal(const struct stat& st, const std::string& path);
 
-// Makes reads and writes on a descriptor opened with O_NONBLOCK wait again.
+// Makes reads and writes on a descriptor opened with O_NONBLOCK wait again. For a descriptor
+// opened without O_APPEND, O_ASYNC, O_DIRECT and O_NOATIME: its status flags are set to none.
 void ClearNonBlocking(int fd);
 
 // Takes the advisory lock `operation` (LOCK_SH or LOCK_EX) without waiting. EWOULDBLOCK

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <fstream>
 #include <random>
+#include <tuple>
 #include <utility>
 
 #include "FileDescriptor.h"
@@ -84,7 +85,8 @@ int ReserveSpace(int fd, const std::vector<unsigned char>& content) {
 // Whether syncing the whole file system that holds `fd` makes the file as durable as its
 // own sync does: on the local journalling and memory file systems it commits and flushes
 // everything. Network and FUSE file systems may only write their pages back without
-// asking the server to keep them.
+// asking the server to keep them. None of these local ones holds a write error back for
+// close() to report, either.
 bool SyncReachesTheDisk(int fd) {
     static constexpr std::array<decltype(statfs::f_type), 5> kTypes = {
         0xEF53,      // ext2, ext3, ext4
@@ -133,7 +135,7 @@ std::string DescriptorPath(int fd) {
 ReplacingFile::ReplacingFile(std::string targetPath, Existing existing)
     : m_path(std::move(targetPath)),
       // A file that must be new has no link to follow: its path is looked at once, in Open.
-      m_target(existing == Existing::refuse ? std::string() : ResolveLinks(m_path)),
+      m_target(existing == Existing::replace ? ResolveLinks(m_path) : std::string()),
       m_existing(existing) {
     if (m_path.empty()) {
         Fail(ENOENT);
@@ -150,18 +152,18 @@ ReplacingFile::ReplacingFile(std::string targetPath, Existing existing)
 void ReplacingFile::Open() {
     struct stat st {};
     bool exists = false;
-    if (m_existing == Existing::refuse) {
+    if (m_existing == Existing::replace) {
+        exists = OpenExistingTarget(st);
+    } else {
         // The path itself, not what it leads to: a link of any kind is already a file there.
-        if (::lstat(m_path.c_str(), &st) == 0) {
+        if (m_existing == Existing::refuse && ::lstat(m_path.c_str(), &st) == 0) {
             Fail(EEXIST);
         }
         m_target = MakeAbsolutePath(m_path).value_or(m_path);
-    } else {
-        exists = OpenExistingTarget(st);
     }
     OpenTemporary(FolderOf(m_target));
     if (m_fd < 0) {
-        if (m_existing == Existing::refuse) {
+        if (m_existing != Existing::replace) {
             CreateDirect();
         } else {
             OpenDirect();
@@ -341,18 +343,19 @@ std::vector<std::optional<FileException>> ReplacingFile::SyncContents(
     std::vector<std::pair<dev_t, std::vector<std::size_t>>> systems;
     for (std::size_t n = 0; n < files.size(); ++n) {
         const ReplacingFile& file = *files[n];
-        struct stat st {};
+        dev_t device = 0;
+        ino_t inode = 0;
         if (file.m_contentSynced) {
             continue;
         }
-        if (file.IsWritingDirectly() || ::fstat(file.m_fd, &st) != 0) {
+        if (file.IsWritingDirectly() || !file.GetIdentity(device, inode)) {
             syncEach(std::span(&n, 1));
             continue;
         }
         auto system = std::find_if(systems.begin(), systems.end(),
-                                   [&](const auto& entry) { return entry.first == st.st_dev; });
+                                   [&](const auto& entry) { return entry.first == device; });
         if (system == systems.end()) {
-            system = systems.insert(systems.end(), {st.st_dev, {}});
+            system = systems.insert(systems.end(), {device, {}});
         }
         system->second.push_back(n);
     }
@@ -361,7 +364,11 @@ std::vector<std::optional<FileException>> ReplacingFile::SyncContents(
         // was written; an error anywhere on the file system (another program's too) makes
         // each file answer for itself.
         const int first = files[members.front()]->m_fd;
-        if (SyncReachesTheDisk(first) && LittleElseWaits(members.size()) && ::syncfs(first) == 0) {
+        const bool local = SyncReachesTheDisk(first);
+        for (const std::size_t n : members) {
+            files[n]->m_closeReportsNothing = local;
+        }
+        if (local && LittleElseWaits(members.size()) && ::syncfs(first) == 0) {
             for (const std::size_t n : members) {
                 files[n]->m_contentSynced = true;
             }
@@ -426,8 +433,10 @@ bool ReplacingFile::BeginCommit() {
     }
     // The late write errors that closing reports come from closing any descriptor of the
     // file: a copy's close answers for it while the file can still vanish unnamed.
-    if (const int copy = ::dup(m_fd); copy >= 0 && ::close(copy) != 0) {
-        Fail(errno);
+    if (!m_closeReportsNothing) {
+        if (const int copy = ::dup(m_fd); copy >= 0 && ::close(copy) != 0) {
+            Fail(errno);
+        }
     }
     const bool mayReplace = m_existing == Existing::replace;
     // A target that was not there when the file was opened needs no replacing: the file
@@ -508,12 +517,17 @@ void ReplacingFile::ReplaceByUnnamedFiles(std::span<ReplacingFile* const> files,
 }
 
 bool ReplacingFile::GetIdentity(dev_t& device, ino_t& inode) const {
-    struct stat st {};
-    if (m_fd < 0 || ::fstat(m_fd, &st) != 0) {
+    if (m_fd < 0) {
         return false;
     }
-    device = st.st_dev;
-    inode = st.st_ino;
+    if (!m_identity) {
+        struct stat st {};
+        if (::fstat(m_fd, &st) != 0) {
+            return false;
+        }
+        m_identity.emplace(st.st_dev, st.st_ino);
+    }
+    std::tie(device, inode) = *m_identity;
     return true;
 }
 

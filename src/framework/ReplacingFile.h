@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "File.h"
@@ -40,10 +41,11 @@ namespace fw {
 // replace a file that appeared there meanwhile: the temporary file takes the name only while
 // it is free (a hard link, or a rename that never replaces), else EEXIST and the temporary
 // file is removed. A target written directly
-// is created exclusively.
+// is created exclusively. Existing::absent is refuse for a target that the caller has just
+// found not there in any form (lstat): it is not looked at again before the file is made.
 class ReplacingFile : public File {
   public:
-    enum class Existing { replace, refuse };
+    enum class Existing { replace, refuse, absent };
     // Whether Commit syncs the folder that takes the new name, or leaves that to the caller,
     // who syncs each folder once after committing many files there (SyncFolder).
     enum class FolderSync { now, deferred };
@@ -91,7 +93,7 @@ class ReplacingFile : public File {
     bool HasChangedTarget() const noexcept { return m_targetChanged; }
 
     // The device and inode of the file written, which keeps them when the commit puts it in
-    // place; false once closed.
+    // place; false once closed. Looked up once.
     bool GetIdentity(dev_t& device, ino_t& inode) const;
     // The folder that holds the file written (symbolic links followed): the one that a
     // commit syncs.
@@ -134,6 +136,10 @@ class ReplacingFile : public File {
     bool m_committed = false;
     bool m_contentSynced = false;  // nothing written since the bytes were synced
     bool m_targetChanged = false;
+    // The file system holds no write error back for close to report: the commit need not
+    // close a copy of the unnamed file's descriptor to hear of one.
+    bool m_closeReportsNothing = false;
+    mutable std::optional<std::pair<dev_t, ino_t>> m_identity;  // once looked up
 };
 
 }  // namespace fw

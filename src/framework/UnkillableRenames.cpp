@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 
@@ -33,18 +34,28 @@ int RunSteps(void* argument) {
 }  // namespace
 
 int LinkDescriptor(int fd, const char* self, const char* path) noexcept {
-    if (::linkat(fd, "", AT_FDCWD, path, AT_EMPTY_PATH) == 0) {
-        return 0;
-    }
-    if (errno != ENOENT && errno != EPERM) {
-        return errno;
+    // A kernel that refuses to link by descriptor for this caller (where the link through the
+    // descriptor folder then works) refuses every time: later links go that way at once.
+    // Lock-free, so that a child sharing the memory may use it too.
+    static std::atomic<bool> byDescriptorRefused{false};
+    const bool tryDescriptor = !byDescriptorRefused.load(std::memory_order_relaxed);
+    if (tryDescriptor) {
+        if (::linkat(fd, "", AT_FDCWD, path, AT_EMPTY_PATH) == 0) {
+            return 0;
+        }
+        if (errno != ENOENT && errno != EPERM) {
+            return errno;
+        }
     }
     // Kernels that keep linking by descriptor to privileged callers still link through the
     // process's own descriptor folder.
-    if (::linkat(AT_FDCWD, self, AT_FDCWD, path, AT_SYMLINK_FOLLOW) == 0) {
-        return 0;
+    if (::linkat(AT_FDCWD, self, AT_FDCWD, path, AT_SYMLINK_FOLLOW) != 0) {
+        return errno;
     }
-    return errno;
+    if (tryDescriptor) {
+        byDescriptorRefused.store(true, std::memory_order_relaxed);
+    }
+    return 0;
 }
 
 void RunUnkillableRenames(std::span<UnkillableRename> steps) noexcept {

@@ -43,10 +43,11 @@ void DecodeMapFile(std::span<const std::uint8_t> bytes, CellMap& cells) {
 std::string FormatMapXml(const CellMap& cells) {
     static const std::string kClear = ClearMapXml();
     std::string text = kClear;
-    for (std::size_t n = 0; n < cells.size(); ++n) {
-        if (cells[n]) {
-            text[kOpenTag.size() + 2 * n] = '1';
-        }
+    char* digit = text.data() + kOpenTag.size();
+    // Without a branch: the cells of a map follow no pattern a branch could predict.
+    for (const bool cell : cells) {
+        *digit = static_cast<char>('0' + static_cast<int>(cell));
+        digit += 2;
     }
     return text;
 }

@@ -1,6 +1,7 @@
 #include "MapLoading.h"
 
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <utility>
 
@@ -52,8 +53,21 @@ std::string FullPath(const std::string& path) {
     return fw::MakeAbsolutePath(path).value_or(path);
 }
 
+std::string FullPathFrom(const std::string& currentFolder, const std::string& path) {
+    if (path.empty()) {
+        return path;
+    }
+    const std::filesystem::path given(path);
+    const std::filesystem::path absolute =
+        given.is_absolute() ? given : std::filesystem::path(currentFolder) / given;
+    return absolute.lexically_normal().string();
+}
+
 MapLoad LoadMapFile(const std::string& path) {
-    const std::string fullPath = FullPath(path);
+    return LoadFullPath(FullPath(path));
+}
+
+MapLoad LoadFullPath(const std::string& fullPath) {
     LoadingDoc doc;
     MapLoad result;
     if (doc.OnOpenDocument(fullPath)) {

@@ -29,3 +29,10 @@ std::optional<std::string> SaveMapFile(const std::string& path, const CellMap& c
 // "." and ".." steps and repeated separators resolved in the text (links are not followed);
 // `path` itself when the current folder cannot be read.
 std::string FullPath(const std::string& path);
+
+// FullPath for a program that stays in one folder, whose full path `currentFolder` it read
+// once for many paths: the same text while the current folder is `currentFolder`.
+std::string FullPathFrom(const std::string& currentFolder, const std::string& path);
+
+// LoadMapFile of a path that is FullPath of itself already.
+MapLoad LoadFullPath(const std::string& fullPath);

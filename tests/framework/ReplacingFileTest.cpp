@@ -330,6 +330,38 @@ TEST(ReplacingFile, RefusingModeNeverReplacesAFileThatAppearsBeforeTheCommit) {
     }
 }
 
+// A file the caller has just found absent is not looked up again, yet the commit still
+// takes only a free name: a file there all along, or one that appears, is kept, with
+// unnamed and with named temporary files.
+TEST(ReplacingFile, AbsentModeNeverReplacesWhatIsThere) {
+    const auto check = [](const TempDir& dir) {
+        WriteText(dir.File("there.xml"), "theirs");
+        int error = 0;
+        try {
+            ReplacingFile file(dir.File("there.xml"), ReplacingFile::Existing::absent);
+            file.Write("ours", 4);
+            file.Commit();
+        } catch (const FileException& e) {
+            error = e.GetOsError();
+            EXPECT_EQ(e.GetFileName(), dir.File("there.xml"));
+        }
+        ReplacingFile made(dir.File("new.xml"), ReplacingFile::Existing::absent);
+        made.Write("new", 3);
+        made.Commit();
+        return error == EEXIST && ReadText(dir.File("there.xml")) == "theirs" &&
+               ReadText(dir.File("new.xml")) == "new" &&
+               dir.Entries() == std::vector<std::string>{"new.xml", "there.xml"};
+    };
+    EXPECT_TRUE(check(TempDir()));
+    if (!testsupport::SyscallFilter::IsAvailable()) {
+        GTEST_SKIP() << "no system call filter on this architecture";
+    }
+    const TempDir dir;
+    const auto filter = testsupport::SyscallFilter::RefusingUnnamedFiles();
+    EXPECT_EQ(
+        testsupport::RunInChild([&] { return filter.Install() && check(dir) ? 0 : 1; }, false), 0);
+}
+
 // Where the file system takes neither unnamed files nor "rename without replacing", the
 // commit links the named temporary file to the target instead. A filter makes both fail as
 // such a file system does.

@@ -120,6 +120,11 @@ std::size_t BatchExport::FileIdHash::operator()(const FileId& id) const noexcept
 }
 
 BatchExport::BatchExport(std::optional<std::string> outputFolder, bool force) : m_force(force) {
+    // Read once, not for every input.
+    std::error_code error;
+    if (std::filesystem::path current = std::filesystem::current_path(error); !error) {
+        m_currentFolder = current.string();
+    }
     // Made full once, not for every output.
     if (outputFolder) {
         m_outputFolder = FullPath(*outputFolder);
@@ -176,7 +181,7 @@ std::vector<std::size_t> BatchExport::ExportRound(
 
 void BatchExport::StartExport(const std::string& input, std::size_t n, Round& round,
                               std::vector<std::optional<std::string>>& results) const {
-    const std::string output = FullPath(OutputPathFor(input, m_outputFolder));
+    const std::string output = FullPathOf(OutputPathFor(input, m_outputFolder));
     // One look at the name tells a new output, the usual case, from all else.
     OutputLook look;
     look.named = ::lstat(output.c_str(), &look.st) == 0;
@@ -194,7 +199,7 @@ void BatchExport::StartExport(const std::string& input, std::size_t n, Round& ro
         round.later.push_back(n);
         return;
     }
-    std::unique_ptr<fw::ReplacingFile> file = WriteOutput(input, output, results[n]);
+    std::unique_ptr<fw::ReplacingFile> file = WriteOutput(input, output, look.named, results[n]);
     if (!file) {
         return;
     }
@@ -208,15 +213,16 @@ void BatchExport::StartExport(const std::string& input, std::size_t n, Round& ro
 }
 
 std::unique_ptr<fw::ReplacingFile> BatchExport::WriteOutput(
-    const std::string& input, const std::string& output,
+    const std::string& input, const std::string& output, bool named,
     std::optional<std::string>& failure) const {
-    MapLoad load = LoadMapFile(input);
+    MapLoad load = LoadFullPath(FullPathOf(input));
     if (!load.cells) {
         failure = std::move(load.failure);
         return nullptr;
     }
-    const auto existing =
-        m_force ? fw::ReplacingFile::Existing::replace : fw::ReplacingFile::Existing::refuse;
+    // A new output was looked at just now: nothing was there.
+    using Existing = fw::ReplacingFile::Existing;
+    const auto existing = m_force ? Existing::replace : named ? Existing::refuse : Existing::absent;
     try {
         auto file = std::make_unique<fw::ReplacingFile>(output, existing);
         const std::string text = FormatMapXml(*load.cells);
@@ -295,6 +301,10 @@ std::optional<std::string> BatchExport::Refusal(const std::string& input, const 
         return LoadExportText(ExportText::writtenTwice, output);
     }
     return std::nullopt;
+}
+
+std::string BatchExport::FullPathOf(const std::string& path) const {
+    return m_currentFolder ? FullPathFrom(*m_currentFolder, path) : FullPath(path);
 }
 
 std::string BatchExport::FailureText(const fw::FileException& failure,

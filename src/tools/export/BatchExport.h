@@ -36,7 +36,7 @@ class BatchExport {
     // The most inputs of a chunk: each sync of a chunk costs about as much as writing a few
     // hundred files, and this many keep a request to stop, and the progress, waiting
     // about a second at most.
-    static constexpr std::size_t kLargestChunk = 4096;
+    static constexpr std::size_t kLargestChunk = 8192;
 
     // The inputs that one ExportChunk call should take at most under a limit of `openFiles`
     // descriptors: each output waiting for its rename holds up to two.
@@ -81,10 +81,10 @@ class BatchExport {
     // a later round, failed, or written and waiting for its sync.
     void StartExport(const std::string& input, std::size_t n, Round& round,
                      std::vector<std::optional<std::string>>& results) const;
-    // Loads `input` and writes its export to a new temporary file for `output`: the file,
-    // or nothing with the failure in `failure`.
+    // Loads `input` and writes its export to a new temporary file for `output`, whose name
+    // was `named` just now: the file, or nothing with the failure in `failure`.
     std::unique_ptr<fw::ReplacingFile> WriteOutput(const std::string& input,
-                                                   const std::string& output,
+                                                   const std::string& output, bool named,
                                                    std::optional<std::string>& failure) const;
     // Runs `step` (SyncContents or CommitAll) on the round's files still pending; a file
     // that fails it is aborted at once, its temporary file gone, and its failure reported.
@@ -99,7 +99,10 @@ class BatchExport {
                                        const struct ::stat* st) const;
     // The text of a failure to write `output`.
     std::string FailureText(const fw::FileException& failure, const std::string& output) const;
+    // FullPath of `path`, from the current folder read once.
+    std::string FullPathOf(const std::string& path) const;
 
+    std::optional<std::string> m_currentFolder;  // nothing when it cannot be read
     std::optional<std::string> m_outputFolder;
     bool m_force;
     std::unordered_set<FileId, FileIdHash> m_written;

@@ -191,6 +191,21 @@ TEST(ExportOutput, IsTheInputsNameWithTheXmlExtension) {
     }
 }
 
+// The current folder read once gives every path the text that reading it each time gives.
+TEST(FullPathFrom, IsFullPathWhileTheFolderStays) {
+    const std::string current = fs::current_path().string();
+    const std::vector<std::string> paths = {
+        "m.twl",  "maps/m.twl", "./m.twl",  "maps/../m.twl", "maps//m.twl",       "maps/",
+        "maps/.", "..",         "../x.twl", "/abs/m.twl",    "/abs/./b/../m.twl", "//abs//m.twl",
+        "",       "迷路 1.twl", "-",
+    };
+    for (const std::string& path : paths) {
+        EXPECT_EQ(FullPathFrom(current, path), FullPath(path)) << path;
+    }
+    EXPECT_EQ(FullPathFrom("/", "m.twl"), "/m.twl");
+    EXPECT_EQ(FullPathFrom("/work", "a/../m.twl"), "/work/m.twl");
+}
+
 TEST(ExportProgress, RedrawsAtMostOncePerIntervalAndClearsOnlyAShownLine) {
     using std::chrono::milliseconds;
     enum class Step { update, clear };
