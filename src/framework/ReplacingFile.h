@@ -117,6 +117,13 @@ class ReplacingFile : public File {
     // that remains, false when the file is in place.
     bool BeginCommit();
     void EndCommit() noexcept;
+    // SyncContents for `files[members]`, which lie on one file system.
+    static void SyncOnOneFileSystem(std::span<ReplacingFile* const> files,
+                                    std::span<const std::size_t> members,
+                                    std::vector<std::optional<FileException>>& results);
+    // SyncContent for each of `files[which]`, setting each failure's result.
+    static void SyncEach(std::span<ReplacingFile* const> files, std::span<const std::size_t> which,
+                         std::vector<std::optional<FileException>>& results);
     // Puts the unnamed files `files[replacing]` over their existing targets, all in one
     // step that a kill of the program does not cut short, setting each failure's result.
     static void ReplaceByUnnamedFiles(std::span<ReplacingFile* const> files,
