@@ -1,6 +1,5 @@
 #include "Store.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +8,6 @@
 #include <system_error>
 
 #include "FileText.h"
-#include "framework/FileDescriptor.h"
 #include "framework/ReplacingFile.h"
 
 namespace fs = std::filesystem;
@@ -27,21 +25,6 @@ bool HasContent(const fs::path& path, const std::string& bytes) {
     return existing && *existing == bytes;
 }
 
-// Creates `path` with `bytes` unless something is there already; a file that could not be
-// written whole goes again.
-bool CreateNewFile(const fs::path& path, const std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0) {
-        return false;
-    }
-    const bool written = fw::WriteRetrying(fd, bytes.data(), bytes.size()) == 0 && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!written) {
-        ::unlink(path.c_str());
-    }
-    return written;
-}
-
 }  // namespace
 
 bool Store(const PlannedFile& file) {
@@ -55,10 +38,11 @@ bool Store(const PlannedFile& file) {
     }
     std::error_code ec;
     fs::create_directories(file.path.parent_path(), ec);
-    if (file.keepExisting) {
-        return CreateNewFile(file.path, file.bytes);
-    }
-    fw::ReplacingFile out(file.path.string());
+    // A file kept where one exists was just found not there; the commit does not replace one
+    // that appeared meanwhile.
+    using Existing = fw::ReplacingFile::Existing;
+    fw::ReplacingFile out(file.path.string(),
+                          file.keepExisting ? Existing::absent : Existing::replace);
     out.Write(file.bytes.data(), file.bytes.size());
     out.Commit();
     return true;
