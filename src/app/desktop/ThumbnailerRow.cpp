@@ -61,13 +61,13 @@ void PlanThumbnailer(const Context& context, std::vector<PlannedFile>& files) {
     const std::string name = std::string(kApplicationId) + ".thumbnailer";
     const fs::path path = context.settings.dataHome / "thumbnailers" / name;
     const std::optional<std::string> program = CommandWord(thumbnailer, &fw::ShellQuoted);
-    if (!context.installation &&
-        (!program || !IsStartable(thumbnailer) || !RunsInSandbox(context.settings) ||
-         InstalledSystemWide(context.settings, name))) {
+    const bool startable = program && IsStartable(thumbnailer);
+    if (!context.installation && (!startable || !RunsInSandbox(context.settings) ||
+                                  InstalledSystemWide(context.settings, name))) {
         files.push_back({path, {}, false, nullptr, true});
         return;
     }
-    if (!program || !IsStartable(thumbnailer)) {
+    if (!startable) {
         return;
     }
     const std::array<Key, 3> keys{{
