@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -53,11 +52,10 @@ class DesktopRegistration {
     // /usr/share. Program path, window class and runner are left empty.
     static Settings FromEnvironment(const Environment& env);
 
-    // Runs a tool, its output discarded, and waits for its end (kToolPatience at most), so
+    // Runs a tool, its output discarded, and waits for its end (ten seconds at most), so
     // that no cache tool is still writing when the program, which waits for its
     // registration at exit, has ended.
     static Runner WaitingRunner();
-    static constexpr std::chrono::seconds kToolPatience = desktop::kToolPatience;
 
     // The type of map files.
     static constexpr const char* kMapMimeType = desktop::kMapMimeType;

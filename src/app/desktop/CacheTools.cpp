@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <cerrno>
+#include <chrono>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -20,6 +21,9 @@ namespace fs = std::filesystem;
 
 namespace desktop {
 namespace {
+
+// How long WaitingRunner waits for a tool.
+constexpr std::chrono::seconds kToolPatience{10};
 
 bool Older(const struct timespec& a, const struct timespec& b) {
     return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -15,9 +14,6 @@ struct PlannedFile;
 // The cache tools in the order they run.
 inline constexpr const char* kMimeTool = "update-mime-database";
 inline constexpr const char* kDesktopTool = "update-desktop-database";
-
-// How long WaitingRunner waits for a tool.
-inline constexpr std::chrono::seconds kToolPatience{10};
 
 // A cache tool, the folder under the data home it rebuilds, and the cache it writes there.
 struct Tool {
@@ -40,7 +36,7 @@ inline constexpr const Tool* kDesktopCache = &kTools[1];
 void RunTools(const Settings& settings, const std::vector<PlannedFile>& files,
               const std::vector<bool>& written, std::vector<std::string>& toolsRun);
 
-// Runs a tool, its output discarded, and waits for its end (kToolPatience at most).
+// Runs a tool, its output discarded, and waits for its end (ten seconds at most).
 Runner WaitingRunner();
 
 }  // namespace desktop
