@@ -1,8 +1,9 @@
 #include "MimeGlobs.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "FileText.h"
 #include "MapType.h"
@@ -43,22 +44,22 @@ bool ClaimsExtension(std::string_view line) {
                                 : fw::EqualsIgnoringCase(glob, kExtensionGlob);
 }
 
+// Whether the globs2 file of the data folder `folder` has another type claim the extension.
+bool ClaimedIn(const fs::path& folder) {
+    const std::optional<std::string> text = RegularFileText(folder / "mime" / "globs2");
+    bool claimed = false;
+    if (text) {
+        ForEachPart(*text, '\n',
+                    [&](std::string_view line) { claimed = claimed || ClaimsExtension(line); });
+    }
+    return claimed;
+}
+
 }  // namespace
 
 bool ExtensionClaimedElsewhere(const Settings& settings) {
-    std::vector<fs::path> folders{settings.dataHome};
-    folders.insert(folders.end(), settings.dataDirs.begin(), settings.dataDirs.end());
-    bool claimed = false;
-    for (const fs::path& folder : folders) {
-        if (claimed) {
-            break;
-        }
-        if (const auto text = RegularFileText(folder / "mime" / "globs2")) {
-            ForEachPart(*text, '\n',
-                        [&](std::string_view line) { claimed = claimed || ClaimsExtension(line); });
-        }
-    }
-    return claimed;
+    return ClaimedIn(settings.dataHome) ||
+           std::any_of(settings.dataDirs.begin(), settings.dataDirs.end(), &ClaimedIn);
 }
 
 }  // namespace desktop
