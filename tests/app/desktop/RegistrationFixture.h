@@ -28,10 +28,9 @@ inline const std::string kThumbnailer = "thumbnailers/" + kId + ".thumbnailer";
 inline const std::string kTemplate = "Tarnwell.Document.twl";
 inline constexpr const char* kMimeType = "application/x-tarnwell-map";
 
-std::string AsText(const std::vector<unsigned char>& bytes);
-
-// The desktop entry the registration writes, for the command line `exec`.
-std::string ExpectedEntry(const std::string& exec);
+inline std::string AsText(const std::vector<unsigned char>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
 
 class DesktopRegistrationTest : public ::testing::Test {
   protected:
