@@ -47,9 +47,7 @@ class DesktopRegistration {
     // known when they are installed.
     static std::vector<InstalledFile> InstalledFiles();
 
-    // The folders the XDG base-directory rules give for `env`: relative values are ignored,
-    // unset ones default under $HOME; the data folders default to /usr/local/share and
-    // /usr/share. Program path, window class and runner are left empty.
+    // The folders the XDG base-directory rules give for `env` (desktop::SettingsFromEnvironment).
     static Settings FromEnvironment(const Environment& env);
 
     // Runs a tool, its output discarded, and waits for its end (ten seconds at most), so
