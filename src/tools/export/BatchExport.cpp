@@ -121,9 +121,8 @@ std::size_t BatchExport::FileIdHash::operator()(const FileId& id) const noexcept
 
 BatchExport::BatchExport(std::optional<std::string> outputFolder, bool force) : m_force(force) {
     // Read once, not for every input.
-    std::error_code error;
-    if (std::filesystem::path current = std::filesystem::current_path(error); !error) {
-        m_currentFolder = current.string();
+    if (std::string current = fw::CurrentFolder(); !current.empty()) {
+        m_currentFolder = std::move(current);
     }
     // Made full once, not for every output.
     if (outputFolder) {
