@@ -184,14 +184,15 @@ void BatchExport::StartExport(const std::string& input, std::size_t n, Round& ro
     // One look at the name tells a new output, the usual case, from all else.
     OutputLook look;
     look.named = ::lstat(output.c_str(), &look.st) == 0;
-    look.exists =
-        look.named && (!S_ISLNK(look.st.st_mode) || ::stat(output.c_str(), &look.st) == 0);
+    look.link = look.named && S_ISLNK(look.st.st_mode);
+    look.exists = look.named && (!look.link || ::stat(output.c_str(), &look.st) == 0);
     if (auto refusal = Refusal(input, output, look.exists ? &look.st : nullptr)) {
         results[n] = std::move(refusal);
         return;
     }
+    // `output` is full already: only a link has somewhere else to lead.
     const std::optional<OutputPlace> place =
-        PlaceOf(look.named ? fw::ResolveLinks(output) : output, round.folderIds);
+        PlaceOf(look.link ? fw::ResolveLinks(output) : output, round.folderIds);
     const FileId target{look.st.st_dev, look.st.st_ino};
     if ((place && round.places.contains(*place)) ||
         (look.exists && round.replaced.contains(target))) {

@@ -68,6 +68,7 @@ class BatchExport {
     // What the name of an output shows before it is written.
     struct OutputLook {
         bool named = false;   // something is there, a link perhaps
+        bool link = false;    // what is there is a symbolic link
         bool exists = false;  // a file is there, links followed
         struct ::stat st {};  // that file's status when it exists
     };
