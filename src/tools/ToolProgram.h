@@ -36,6 +36,13 @@ struct ToolOptionRow {
     std::string (*apply)(Options& options, std::string_view value);
 };
 
+// The `apply` of an option that takes no value and only sets the flag `Flag`.
+template <class Options, bool Options::*Flag>
+std::string SetToolFlag(Options& options, std::string_view /*value*/) {
+    options.*Flag = true;
+    return {};
+}
+
 // A tool as the core runs it. `Options` has a member `action` of type ToolAction.
 template <class Options>
 struct ToolProgram {

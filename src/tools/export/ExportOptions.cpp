@@ -40,23 +40,13 @@ std::string SetOutputFolder(ExportOptions& options, std::string_view value) {
     return {};
 }
 
-std::string SetForce(ExportOptions& options, std::string_view /*value*/) {
-    options.force = true;
-    return {};
-}
-
-std::string SetText(ExportOptions& options, std::string_view /*value*/) {
-    options.text = true;
-    return {};
-}
-
 using Row = ToolOptionRow<ExportOptions>;
 
 // An empty folder names no folder at all: as good as none.
 constexpr std::array kOptions{
     Row{'o', "output", ToolValue::nonEmpty, SetOutputFolder},
-    Row{'f', "force", ToolValue::none, SetForce},
-    Row{'t', "text", ToolValue::none, SetText},
+    Row{'f', "force", ToolValue::none, SetToolFlag<ExportOptions, &ExportOptions::force>},
+    Row{'t', "text", ToolValue::none, SetToolFlag<ExportOptions, &ExportOptions::text>},
 };
 
 std::string Finish(ExportOptions& options) {

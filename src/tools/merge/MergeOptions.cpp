@@ -34,14 +34,10 @@ constexpr std::string_view kUsage =
     "終了ステータス: 0 マージした (設定を書き込んだ)、1 マージできなかった (書き込めな"
     "かった)、2 使い方の誤り\n";
 
-std::string SetInstall(MergeOptions& options, std::string_view /*value*/) {
-    options.install = true;
-    return {};
-}
-
 // No option takes a value, so the program has no text for a missing one.
 constexpr std::array kOptions{
-    ToolOptionRow<MergeOptions>{'\0', "install", ToolValue::none, SetInstall},
+    ToolOptionRow<MergeOptions>{'\0', "install", ToolValue::none,
+                                SetToolFlag<MergeOptions, &MergeOptions::install>},
 };
 
 std::string Finish(MergeOptions& options) {
