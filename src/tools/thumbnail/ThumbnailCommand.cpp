@@ -36,14 +36,15 @@ std::string WriteThumbnail(const CellMap& cells, int size, const std::string& ou
 }
 
 int RunThumbnail(const ThumbnailOptions& options, const ToolConsole& console) {
-    const MapLoad load = LoadMapFile(options.input);
+    const std::string inputPath = FullPath(options.input);
+    const MapLoad load = LoadFullPath(inputPath);
     if (!load.cells) {
         console.Failure(load.failure);
         return ToolConsole::kFailed;
     }
     const std::string outputPath = FullPath(options.output);
     // A mistyped call that names the map twice must not turn the map into its own picture.
-    if (fw::IsSameFile(FullPath(options.input), outputPath)) {
+    if (fw::IsSameFile(inputPath, outputPath)) {
         console.Failure(LoadThumbnailText(ThumbnailText::sameAsInput, outputPath));
         return ToolConsole::kFailed;
     }
