@@ -33,10 +33,9 @@ constexpr std::array<std::pair<Problem, std::string_view>, 2> kProblemTexts{{
 
 }  // namespace
 
-std::vector<ToolOption> WalkedOptions(std::span<const ToolOption> own) {
-    std::vector<ToolOption> options(own.begin(), own.end());
-    options.insert(options.end(), kCoreOptions.begin(), kCoreOptions.end());
-    return options;
+std::vector<ToolOption> WalkedOptions(std::vector<ToolOption> own) {
+    own.insert(own.end(), kCoreOptions.begin(), kCoreOptions.end());
+    return own;
 }
 
 ToolAction CoreAction(int id) {

@@ -70,7 +70,7 @@ struct ParsedToolOptions {
 namespace toolprogram {
 
 // The tool's options as the walk reads them, `ToolOption::id` the row's index, then the core's.
-std::vector<ToolOption> WalkedOptions(std::span<const ToolOption> own);
+std::vector<ToolOption> WalkedOptions(std::vector<ToolOption> own);
 // The action of one of the core's options, found by its id.
 ToolAction CoreAction(int id);
 // The text of a usage error of the walk, `missingValue` the tool's text for a missing value.
@@ -93,7 +93,7 @@ class Parser final : public ToolArgumentHandler {
             own.push_back(
                 {row.shortName, row.longName, row.value != ToolValue::none, static_cast<int>(i)});
         }
-        WalkToolArguments(args, WalkedOptions(own), *this);
+        WalkToolArguments(args, WalkedOptions(std::move(own)), *this);
         if (m_result.error.empty() && m_result.options.action == ToolAction::run) {
             m_result.error = m_program.finish(m_result.options);
         }
