@@ -126,7 +126,7 @@ BatchExport::BatchExport(std::optional<std::string> outputFolder, bool force) : 
     }
     // Made full once, not for every output.
     if (outputFolder) {
-        m_outputFolder = FullPath(*outputFolder);
+        m_outputFolder = FullPathOf(*outputFolder);
     }
 }
 
