@@ -15,11 +15,22 @@ void Archive::RequireOpen() const {
     }
 }
 
-void Archive::WriteByte(std::uint8_t byte) {
+void Archive::RequireStoring() const {
     RequireOpen();
     if (!IsStoring()) {
         throw ArchiveException(ArchiveException::readOnly, m_file.GetFilePath());
     }
+}
+
+void Archive::RequireLoading() const {
+    RequireOpen();
+    if (!IsLoading()) {
+        throw ArchiveException(ArchiveException::writeOnly, m_file.GetFilePath());
+    }
+}
+
+void Archive::WriteByte(std::uint8_t byte) {
+    RequireStoring();
     if (m_used == m_buffer.size()) {
         WriteBuffer();
     }
@@ -27,25 +38,15 @@ void Archive::WriteByte(std::uint8_t byte) {
 }
 
 std::uint8_t Archive::ReadByte() {
-    RequireOpen();
-    if (!IsLoading()) {
-        throw ArchiveException(ArchiveException::writeOnly, m_file.GetFilePath());
-    }
-    if (m_consumed == m_used) {
-        m_used = m_file.Read(m_buffer.data(), m_buffer.size());
-        m_consumed = 0;
-        if (m_used == 0) {
-            ThrowEndOfFile();
-        }
+    RequireLoading();
+    if (!FillBuffer()) {
+        ThrowEndOfFile();
     }
     return m_buffer[m_consumed++];
 }
 
 void Archive::Write(const void* buffer, std::size_t count) {
-    RequireOpen();
-    if (!IsStoring()) {
-        throw ArchiveException(ArchiveException::readOnly, m_file.GetFilePath());
-    }
+    RequireStoring();
     const auto* bytes = static_cast<const std::uint8_t*>(buffer);
     while (count > 0) {
         if (m_used == m_buffer.size()) {
@@ -60,20 +61,10 @@ void Archive::Write(const void* buffer, std::size_t count) {
 }
 
 std::size_t Archive::Read(void* buffer, std::size_t count) {
-    RequireOpen();
-    if (!IsLoading()) {
-        throw ArchiveException(ArchiveException::writeOnly, m_file.GetFilePath());
-    }
+    RequireLoading();
     auto* bytes = static_cast<std::uint8_t*>(buffer);
     std::size_t done = 0;
-    while (done < count) {
-        if (m_consumed == m_used) {
-            m_used = m_file.Read(m_buffer.data(), m_buffer.size());
-            m_consumed = 0;
-            if (m_used == 0) {
-                break;
-            }
-        }
+    while (done < count && FillBuffer()) {
         const std::size_t part = std::min(count - done, m_used - m_consumed);
         std::memcpy(bytes + done, m_buffer.data() + m_consumed, part);
         m_consumed += part;
@@ -84,6 +75,14 @@ std::size_t Archive::Read(void* buffer, std::size_t count) {
 
 void Archive::ThrowEndOfFile() const {
     throw ArchiveException(ArchiveException::endOfFile, m_file.GetFilePath());
+}
+
+bool Archive::FillBuffer() {
+    if (m_consumed == m_used) {
+        m_used = m_file.Read(m_buffer.data(), m_buffer.size());
+        m_consumed = 0;
+    }
+    return m_consumed < m_used;
 }
 
 void Archive::WriteBuffer() {

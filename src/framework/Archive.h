@@ -44,6 +44,12 @@ class Archive {
 
   private:
     void RequireOpen() const;
+    // RequireOpen, then ArchiveException(readOnly) on a loading archive.
+    void RequireStoring() const;
+    // RequireOpen, then ArchiveException(writeOnly) on a storing archive.
+    void RequireLoading() const;
+    // Reads the next block once the buffer is all handed out: false at the end of the file.
+    bool FillBuffer();
     void WriteBuffer();
 
     File& m_file;
