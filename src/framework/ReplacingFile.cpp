@@ -16,10 +16,7 @@
 namespace fw {
 
 ReplacingFile::ReplacingFile(std::string targetPath, Existing existing)
-    : m_path(std::move(targetPath)),
-      // A file that must be new has no link to follow: its path is looked at once, in Open.
-      m_target(existing == Existing::replace ? ResolveLinks(m_path) : std::string()),
-      m_existing(existing) {
+    : m_path(std::move(targetPath)), m_existing(existing) {
     if (m_path.empty()) {
         Fail(ENOENT);
     }
@@ -36,9 +33,12 @@ void ReplacingFile::Open() {
     struct stat st {};
     bool exists = false;
     if (m_existing == Existing::replace) {
+        m_target = ResolveLinks(m_path);
         exists = OpenExistingTarget(st);
     } else {
-        // The path itself, not what it leads to: a link of any kind is already a file there.
+        // A file that must be new follows no link: the path itself is looked at, not what it
+        // leads to (a link of any kind is already a file there), and only once, here; not at
+        // all where the caller has just found it absent.
         if (m_existing == Existing::refuse && ::lstat(m_path.c_str(), &st) == 0) {
             Fail(EEXIST);
         }

@@ -40,9 +40,9 @@ namespace fw {
 // link too, dangling or not) raises EEXIST at once and nothing is made. Nor does the commit
 // replace a file that appeared there meanwhile: the temporary file takes the name only while
 // it is free (a hard link, or a rename that never replaces), else EEXIST and the temporary
-// file is removed. A target written directly
-// is created exclusively. Existing::absent is refuse for a target that the caller has just
-// found not there in any form (lstat): it is not looked at again before the file is made.
+// file is removed. A target written directly is created exclusively. Existing::absent is
+// refuse for a target that the caller has just found not there in any form (lstat): it is
+// not looked at again before the file is made.
 class ReplacingFile : public File {
   public:
     enum class Existing { replace, refuse, absent };
