@@ -1,3 +1,0 @@
-int Lookup() {
-    return 0;
-}

@@ -1,5 +1,0 @@
-#include "Table.h"
-
-int TableSize() {
-    return 1;
-}
