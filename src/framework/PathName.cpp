@@ -24,11 +24,19 @@ std::string Normalised(const std::string& path) {
 }  // namespace
 
 std::optional<std::string> MakeAbsolutePath(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    if (error || absolute.empty()) {
+    // An absolute path needs no current folder; it may be gone.
+    const bool relative = std::filesystem::path(path).is_relative();
+    return MakeAbsolutePathFrom(relative ? CurrentFolder() : std::string(), path);
+}
+
+std::optional<std::string> MakeAbsolutePathFrom(const std::string& currentFolder,
+                                                const std::string& path) {
+    const std::filesystem::path given(path);
+    if (path.empty() || (given.is_relative() && currentFolder.empty())) {
         return std::nullopt;
     }
+    const std::filesystem::path absolute =
+        given.is_absolute() ? given : std::filesystem::path(currentFolder) / given;
     return absolute.lexically_normal().string();
 }
 

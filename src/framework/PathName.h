@@ -10,6 +10,11 @@ namespace fw {
 // folder cannot be read or the path is empty.
 std::optional<std::string> MakeAbsolutePath(const std::string& path);
 
+// MakeAbsolutePath for a program whose current folder is `currentFolder`, read once for
+// many paths (empty when it could not be read): the same text while it stays there.
+std::optional<std::string> MakeAbsolutePathFrom(const std::string& currentFolder,
+                                                const std::string& path);
+
 // The file that `path` leads to when its last component is a symbolic link, followed
 // through every link in turn (a dangling one too); `path` itself when it is no link. The
 // result is absolute and normalised either way.

@@ -1,7 +1,6 @@
 #include "MapLoading.h"
 
 #include <exception>
-#include <filesystem>
 #include <optional>
 #include <utility>
 
@@ -54,13 +53,7 @@ std::string FullPath(const std::string& path) {
 }
 
 std::string FullPathFrom(const std::string& currentFolder, const std::string& path) {
-    if (path.empty()) {
-        return path;
-    }
-    const std::filesystem::path given(path);
-    const std::filesystem::path absolute =
-        given.is_absolute() ? given : std::filesystem::path(currentFolder) / given;
-    return absolute.lexically_normal().string();
+    return fw::MakeAbsolutePathFrom(currentFolder, path).value_or(path);
 }
 
 MapLoad LoadMapFile(const std::string& path) {

@@ -121,9 +121,7 @@ std::size_t BatchExport::FileIdHash::operator()(const FileId& id) const noexcept
 
 BatchExport::BatchExport(std::optional<std::string> outputFolder, bool force) : m_force(force) {
     // Read once, not for every input.
-    if (std::string current = fw::CurrentFolder(); !current.empty()) {
-        m_currentFolder = std::move(current);
-    }
+    m_currentFolder = fw::CurrentFolder();
     // Made full once, not for every output.
     if (outputFolder) {
         m_outputFolder = FullPathOf(*outputFolder);
@@ -304,7 +302,7 @@ std::optional<std::string> BatchExport::Refusal(const std::string& input, const 
 }
 
 std::string BatchExport::FullPathOf(const std::string& path) const {
-    return m_currentFolder ? FullPathFrom(*m_currentFolder, path) : FullPath(path);
+    return FullPathFrom(m_currentFolder, path);
 }
 
 std::string BatchExport::FailureText(const fw::FileException& failure,

@@ -103,7 +103,7 @@ class BatchExport {
     // FullPath of `path`, from the current folder read once.
     std::string FullPathOf(const std::string& path) const;
 
-    std::optional<std::string> m_currentFolder;  // nothing when it cannot be read
+    std::string m_currentFolder;  // empty when it cannot be read
     std::optional<std::string> m_outputFolder;
     bool m_force;
     std::unordered_set<FileId, FileIdHash> m_written;
