@@ -795,14 +795,7 @@ def scaled_press(editor):
                        "presses on " + ", ".join(p[2] for p in presses))
 
 
-def two_maps_to_launch(cwd):
-    for name, cells in (("北 1.twl", {(1, 1)}), ("南 2.twl", {(2, 2)})):
-        with open(os.path.join(cwd, name), "wb") as f:
-            f.write(map_bytes(cells))
-    return Start()
-
-
-@case(start=two_maps_to_launch)
+@case(start=two_maps)
 def launch_two_maps(editor):
     """Two maps opened together through the registered desktop entry, as a file manager
     opens them (gio launch), each open in an editor of their own."""
