@@ -1,6 +1,7 @@
 #include "EditorConsole.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "tools/ToolConsole.h"
 
@@ -21,23 +22,27 @@ constexpr const char* kHelp =
     "\n"
     "ほかに Qt の標準のオプション (-platform、-display など) も使えます。\n";
 
-}  // namespace
+constexpr std::string_view kHelpSwitch = "--help";
+constexpr std::string_view kVersionSwitch = "--version";
 
-bool EditorConsole::Answers(std::span<const std::string> args) {
-    return std::any_of(args.begin(), args.end(), [](const std::string& arg) {
-        return arg == "--help" || arg == "--version";
+// The first "--help" or "--version" of `args`; their end when they hold neither.
+std::span<const std::string>::iterator FindSwitch(std::span<const std::string> args) {
+    return std::find_if(args.begin(), args.end(), [](const std::string& arg) {
+        return arg == kHelpSwitch || arg == kVersionSwitch;
     });
 }
 
+}  // namespace
+
+bool EditorConsole::Answers(std::span<const std::string> args) {
+    return FindSwitch(args) != args.end();
+}
+
 std::optional<int> EditorConsole::Answer(std::span<const std::string> args, std::ostream& out) {
-    const ToolConsole console(kProgram, out, out);
-    for (const std::string& arg : args) {
-        if (arg == "--help") {
-            return console.Help(kHelp);
-        }
-        if (arg == "--version") {
-            return console.Version();
-        }
+    const auto found = FindSwitch(args);
+    if (found == args.end()) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    const ToolConsole console(kProgram, out, out);
+    return *found == kHelpSwitch ? console.Help(kHelp) : console.Version();
 }

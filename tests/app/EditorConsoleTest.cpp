@@ -31,6 +31,7 @@ TEST(EditorConsoleTest, AnswersHelpAndVersionAndNothingElse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.empty() ? "(none)" : c.args.front());
         std::ostringstream out;
+        EXPECT_EQ(EditorConsole::Answers(c.args), c.status.has_value());
         EXPECT_EQ(EditorConsole::Answer(c.args, out), c.status);
         EXPECT_TRUE(out.str().starts_with(c.begins)) << out.str();
         EXPECT_EQ(out.str().empty(), c.begins.empty());
