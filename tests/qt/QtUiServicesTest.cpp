@@ -170,7 +170,7 @@ TEST(QtUiServicesTest, ATypedNameWithDoubleQuotesIsOneName) {
         {false, "\"both\".twl", dir.File("\"both\".twl")},
         {true, "a\"b", dir.File("a\"b.twl")},
         {true, "\"new\".twl", dir.File("\"new\".twl")},
-        {false, "plain.twl", ""},
+        {false, "plain.twl", dir.File("plain.twl")},
     };
     testsupport::WriteText(dir.File("plain.twl"), "map");
     for (const Case& c : cases) {
@@ -204,8 +204,7 @@ TEST(QtUiServicesTest, ATypedNameWithDoubleQuotesIsOneName) {
             guard->start(0);
             QTest::keyClick(field, Qt::Key_Return);
         });
-        const std::string expected = *c.chosen.c_str() != '\0' ? c.chosen : dir.File("plain.twl");
-        EXPECT_EQ(ui.PromptFileName(request), std::optional<std::string>(expected)) << c.typed;
+        EXPECT_EQ(ui.PromptFileName(request), std::optional<std::string>(c.chosen)) << c.typed;
     }
     QDir::setCurrent(folder);
 }
