@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <map>
 
+#include "framework/RecentFileList.h"
 #include "framework/qt/ActionCmdUI.h"
 #include "model/CTarnwellDoc.h"
 #include "view/qt/CTarnwellView.h"
@@ -76,6 +77,15 @@ CTarnwellView& StartedApp::View() const {
 
 CTarnwellDoc& StartedApp::Document() const {
     return dynamic_cast<CTarnwellDoc&>(*Frame().GetActiveDocument());
+}
+
+std::vector<std::string> RecentEntries(CTarnwellApp& app) {
+    std::vector<std::string> entries;
+    const fw::RecentFileList* list = app.GetRecentFileList();
+    for (std::size_t i = 0; list != nullptr && i < list->GetSize(); ++i) {
+        entries.push_back((*list)[i]);
+    }
+    return entries;
 }
 
 QMenu* Popup(CMainFrame& frame, int index) {

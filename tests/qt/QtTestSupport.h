@@ -87,6 +87,10 @@ class StartedApp {
     bool m_started = false;
 };
 
+// The entries of the application's recent-file list, newest first (empty ones too); none
+// without a list.
+std::vector<std::string> RecentEntries(CTarnwellApp& app);
+
 // The frame's popup with the given position in the menu bar.
 QMenu* Popup(CMainFrame& frame, int index);
 // The action of a command in a popup or the toolbar; null if none.

@@ -23,6 +23,7 @@
 
 namespace {
 
+using qttest::RecentEntries;
 using qttest::StartedApp;
 
 struct ShownItem {
@@ -66,15 +67,6 @@ std::vector<ShownItem> RecentItems(CMainFrame& frame) {
     }
     file->close();
     return items;
-}
-
-std::vector<std::string> RecentEntries(CTarnwellApp& app) {
-    std::vector<std::string> entries;
-    const fw::RecentFileList* list = app.GetRecentFileList();
-    for (std::size_t i = 0; list != nullptr && i < list->GetSize(); ++i) {
-        entries.push_back((*list)[i]);
-    }
-    return entries;
 }
 
 // An item without a tooltip of its own reports its text as one.

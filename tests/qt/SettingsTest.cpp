@@ -7,12 +7,12 @@
 #include <filesystem>
 
 #include "QtTestSupport.h"
-#include "framework/RecentFileList.h"
 #include "res/StringTable.h"
 #include "support/TempDir.h"
 
 namespace {
 
+using qttest::RecentEntries;
 using qttest::StartedApp;
 
 // The settings of these tests live in the test run's own config folder.
@@ -29,15 +29,6 @@ class SettingsTest : public ::testing::Test {
                QString::fromUtf8(CTarnwellApp::kRegistryKey);
     }
     static QString SettingsFile() { return OrganisationFolder() + "/Tarnwell.conf"; }
-
-    static std::vector<std::string> RecentEntries(CTarnwellApp& app) {
-        std::vector<std::string> entries;
-        const fw::RecentFileList* list = app.GetRecentFileList();
-        for (std::size_t i = 0; list != nullptr && i < list->GetSize(); ++i) {
-            entries.push_back((*list)[i]);
-        }
-        return entries;
-    }
 };
 
 TEST_F(SettingsTest, RecentFilesSurviveARestartThroughTheSettingsFile) {
