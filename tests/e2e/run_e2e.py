@@ -262,6 +262,14 @@ def written_file(path, size, timeout=10):
         return f.read()
 
 
+def write_map(cwd, name, cells):
+    """Writes the map file `name` in `cwd` with `cells` set; its path."""
+    path = os.path.join(cwd, name)
+    with open(path, "wb") as f:
+        f.write(map_bytes(cells))
+    return path
+
+
 def file_bytes(path):
     """The bytes of `path` now; None while it cannot be read."""
     try:
@@ -269,6 +277,28 @@ def file_bytes(path):
             return f.read()
     except OSError:
         return None
+
+
+def expect_files(*paths):
+    """Fails unless each of `paths` exists within 10 s."""
+    for path in paths:
+        try:
+            wait_until(f"{path} to exist", lambda p=path: os.path.exists(p), 10, 0.1)
+        except SessionError as e:
+            raise Failure(str(e))
+
+
+def expect_saved_in_place(editor, name, cells):
+    """Ctrl+S in the editor: fails unless the map file `name` of the working folder comes to
+    hold the map with `cells` set."""
+    editor.focus()
+    editor.session.key("ctrl+s")
+    path = os.path.join(editor.cwd, name)
+    expected = map_bytes(cells)
+    try:
+        wait_until(f"{name} to be saved", lambda: file_bytes(path) == expected, 10, 0.1)
+    except SessionError as e:
+        raise Failure(f"Ctrl+S did not save {path}: {e}")
 
 
 def expect_export(data, cells, path):
@@ -524,10 +554,7 @@ OPENED_CELLS = {(1, 1), (5, 3), (14, 20), (28, 28)}
 
 
 def start_with_map_file(cwd):
-    path = os.path.join(cwd, "迷路 2.twl")
-    with open(path, "wb") as f:
-        f.write(map_bytes(OPENED_CELLS))
-    return Start([path], "Tarnwell - 迷路 2.twl")
+    return Start([write_map(cwd, "迷路 2.twl", OPENED_CELLS)], "Tarnwell - 迷路 2.twl")
 
 
 @case(start=start_with_map_file)
@@ -609,9 +636,8 @@ def choose_from_file_menu(editor, key, screenshot=None):
 
 
 def two_maps(cwd):
-    for name, cells in (("北 1.twl", {(1, 1)}), ("南 2.twl", {(2, 2)})):
-        with open(os.path.join(cwd, name), "wb") as f:
-            f.write(map_bytes(cells))
+    write_map(cwd, "北 1.twl", {(1, 1)})
+    write_map(cwd, "南 2.twl", {(2, 2)})
     return Start()
 
 
@@ -640,11 +666,10 @@ OTHER_NAME = "他.twl"
 
 
 def quoted_map(cwd):
-    for name, cells in ((QUOTED_NAME, QUOTED_CELLS), (QUOTE_DECOY, QUOTE_DECOY_CELLS),
-                        (OTHER_NAME, {(3, 3)})):
-        with open(os.path.join(cwd, name), "wb") as f:
-            f.write(map_bytes(cells))
-    return Start([os.path.join(cwd, QUOTED_NAME)], f"Tarnwell - {QUOTED_NAME}")
+    path = write_map(cwd, QUOTED_NAME, QUOTED_CELLS)
+    write_map(cwd, QUOTE_DECOY, QUOTE_DECOY_CELLS)
+    write_map(cwd, OTHER_NAME, {(3, 3)})
+    return Start([path], f"Tarnwell - {QUOTED_NAME}")
 
 
 @case(start=quoted_map)
@@ -664,18 +689,7 @@ def quoted_file_name(editor):
 
     editor.press(20, 20)
     editor.expect_view(QUOTED_CELLS | {(1, 1)}, "a press at (20, 20)")
-    editor.focus()
-    editor.session.key("ctrl+s")
-    path = os.path.join(editor.cwd, QUOTED_NAME)
-    expected = map_bytes(QUOTED_CELLS | {(1, 1)})
-
-    def saved():
-        with open(path, "rb") as f:
-            return f.read() == expected
-    try:
-        wait_until(f"{QUOTED_NAME} to be saved", saved, 10, 0.1)
-    except SessionError as e:
-        raise Failure(f"Ctrl+S did not write {QUOTED_NAME}: {e}")
+    expect_saved_in_place(editor, QUOTED_NAME, QUOTED_CELLS | {(1, 1)})
     with open(os.path.join(editor.cwd, QUOTE_DECOY), "rb") as f:
         expect(f.read() == map_bytes(QUOTE_DECOY_CELLS), f"Ctrl+S changed {QUOTE_DECOY}")
     names = sorted(os.listdir(editor.cwd))
@@ -698,16 +712,10 @@ def desktop_registration(editor):
     data = session.env["XDG_DATA_HOME"]
     entry = os.path.join(data, "applications", APP_ID + ".desktop")
     package = os.path.join(data, "mime", "packages", APP_ID + ".xml")
-    for path in (entry, package):
-        try:
-            wait_until(f"{path} to exist", lambda p=path: os.path.exists(p), 10, 0.1)
-        except SessionError as e:
-            raise Failure(str(e))
+    expect_files(entry, package)
     report = session.tool("desktop-file-validate", entry, check=False).strip()
     expect(not report, f"desktop-file-validate reports: {report}")
-    sample = os.path.join(editor.cwd, "x.twl")
-    with open(sample, "wb") as f:
-        f.write(map_bytes({(1, 1)}))
+    sample = write_map(editor.cwd, "x.twl", {(1, 1)})
     # File managers ask GIO; xdg-mime, outside a known desktop, asks File::MimeInfo.
     askers = {"gio's content type": lambda: content_type(session, sample),
               "xdg-mime query filetype": lambda: session.tool(
@@ -724,8 +732,7 @@ def desktop_registration(editor):
 
 
 def one_map(cwd):
-    with open(os.path.join(cwd, "迷路 3.twl"), "wb") as f:
-        f.write(map_bytes({(3, 3)}))
+    write_map(cwd, "迷路 3.twl", {(3, 3)})
     return Start()
 
 
@@ -743,10 +750,7 @@ def open_service(editor):
 
 
 def map_named_with_marker(cwd):
-    path = os.path.join(cwd, "a[*].twl")
-    with open(path, "wb") as f:
-        f.write(map_bytes({(2, 2)}))
-    return Start([path], "Tarnwell - a[*].twl")
+    return Start([write_map(cwd, "a[*].twl", {(2, 2)})], "Tarnwell - a[*].twl")
 
 
 @case(start=map_named_with_marker)
@@ -754,14 +758,7 @@ def caption_with_marker(editor):
     """A map named "a[*].twl" shows its whole name in the caption, also after a save."""
     editor.expect_view({(2, 2)}, "start-up with a[*].twl")
     editor.press(20, 20)
-    editor.focus()
-    editor.session.key("ctrl+s")
-    path = os.path.join(editor.cwd, "a[*].twl")
-    saved = map_bytes({(1, 1), (2, 2)})
-    try:
-        wait_until("the save", lambda: file_bytes(path) == saved, 10, 0.1)
-    except SessionError:
-        raise Failure(f"Ctrl+S did not save {path}")
+    expect_saved_in_place(editor, "a[*].twl", {(1, 1), (2, 2)})
     editor.expect_caption("Tarnwell - a[*].twl")
 
 
@@ -801,10 +798,7 @@ def launch_two_maps(editor):
     opens them (gio launch), each open in an editor of their own."""
     session = editor.session
     entry = os.path.join(session.env["XDG_DATA_HOME"], "applications", APP_ID + ".desktop")
-    try:
-        wait_until(f"{entry} to exist", lambda: os.path.exists(entry), 10, 0.1)
-    except SessionError as e:
-        raise Failure(str(e))
+    expect_files(entry)
     names = ["北 1.twl", "南 2.twl"]
     # The launched editors keep what gio hands them: its output goes to a file, not a pipe.
     launcher = session.start(["gio", "launch", entry]
