@@ -10,6 +10,9 @@
 
 namespace fw {
 
+namespace {
+
+// The local files among the URLs of a drag, in their order, as the file system's bytes.
 std::vector<std::string> LocalFiles(const QMimeData* data) {
     std::vector<std::string> paths;
     if (data == nullptr) {
@@ -22,6 +25,8 @@ std::vector<std::string> LocalFiles(const QMimeData* data) {
     }
     return paths;
 }
+
+}  // namespace
 
 void AcceptFileDrag(QDragEnterEvent& event) {
     if (!LocalFiles(event.mimeData()).empty()) {

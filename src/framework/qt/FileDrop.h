@@ -6,15 +6,11 @@
 
 class QDragEnterEvent;
 class QDropEvent;
-class QMimeData;
 class QObject;
 
 namespace fw {
 
 // Drops of files on a window: local files are taken, other URLs are not.
-
-// The local files among the URLs of a drag, in their order, as the file system's bytes.
-std::vector<std::string> LocalFiles(const QMimeData* data);
 
 // Accepts a drag that carries a local file.
 void AcceptFileDrag(QDragEnterEvent& event);
