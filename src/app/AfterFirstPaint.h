@@ -19,8 +19,7 @@ class AfterFirstPaint : public QObject {
     AfterFirstPaint(const AfterFirstPaint&) = delete;
     AfterFirstPaint& operator=(const AfterFirstPaint&) = delete;
 
-    // Runs the work now unless it has run: for an end that comes before the paint.
-    void RunNow();
+    // Whether the work has run (an end before the paint drops it with the object).
     bool HasRun() const noexcept { return !m_work; }
 
   protected:
@@ -28,6 +27,8 @@ class AfterFirstPaint : public QObject {
 
   private:
     void RunWhenIdle();
+    // Runs the work now unless it has run.
+    void RunNow();
 
     QWidget& m_window;
     std::function<void()> m_work;  // empty once it has run
