@@ -67,16 +67,17 @@ void FileNameDialog::EnableForQuotedName() {
 
 void FileNameDialog::accept() {
     m_typed.clear();
+    const QString quoted = QuotedNamePath();
     // Without a quote Qt's own reading of the field is exact.
-    if (QuotedNamePath().isEmpty()) {
+    if (quoted.isEmpty()) {
         QFileDialog::accept();
         return;
     }
-    AcceptQuotedName();
+    AcceptQuotedName(quoted);
 }
 
-void FileNameDialog::AcceptQuotedName() {
-    const QFileInfo file(QuotedNamePath());
+void FileNameDialog::AcceptQuotedName(const QString& path) {
+    const QFileInfo file(path);
     if (file.isDir()) {
         setDirectory(file.absoluteFilePath());
         return;

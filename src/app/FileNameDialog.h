@@ -28,9 +28,9 @@ class FileNameDialog : public QFileDialog {
     // Qt enables the Open or Save button only for the names it reads from the field; a
     // name with a quote is checked when it is confirmed instead.
     void EnableForQuotedName();
-    // Takes the name typed with a quote, with the checks that the dialog makes of a chosen
-    // file; the dialog stays open when they fail.
-    void AcceptQuotedName();
+    // Takes `path`, the name typed with a quote, with the checks that the dialog makes of a
+    // chosen file; the dialog stays open when they fail.
+    void AcceptQuotedName(const QString& path);
 
     QString m_typed;  // the path of a typed name that holds a quote, once accepted
 };
