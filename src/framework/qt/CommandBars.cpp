@@ -60,8 +60,10 @@ void CommandBars::BuildMenuBar(QMenuBar& bar, std::function<void(bool)> popupSho
         }
         // Only items that carry a tooltip of their own (a recent file's full path) show one.
         menu->setToolTipsVisible(true);
-        QObject::connect(menu, &QMenu::aboutToShow, &m_frame, [this, menu] { UpdateMenu(*menu); });
-        QObject::connect(menu, &QMenu::aboutToShow, &m_frame, [popupShown] { popupShown(true); });
+        QObject::connect(menu, &QMenu::aboutToShow, &m_frame, [this, menu, popupShown] {
+            UpdateMenu(*menu);
+            popupShown(true);
+        });
         QObject::connect(menu, &QMenu::aboutToHide, &m_frame, [popupShown] { popupShown(false); });
     }
 }
