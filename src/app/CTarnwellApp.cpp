@@ -66,9 +66,9 @@ bool CTarnwellApp::InitInstance(std::span<const std::string> args) {
     // their step of start-up cannot fail.
     m_profile.emplace(kRegistryKey, GetAppName());
     SetRegistryKey(kRegistryKey, &*m_profile);
-    // Reading the desktop's privacy setting loads GIO: it is asked once the window is
-    // painted, or before if the list is needed sooner (a file opened from the command line,
-    // the File menu opened at once).
+    // Reading the desktop's privacy setting runs a child process: it is asked once the
+    // window is painted, or before if the list is needed sooner (a file opened from the
+    // command line, the File menu opened at once).
     LoadStdProfileSettings(kRecentFiles, std::function<bool()>(&RecentFilesAllowed));
 
     AddDocTemplate(std::make_unique<fw::SingleDocTemplate>(
