@@ -8,7 +8,9 @@ writes.
 
 Each case runs in its own X session with a clean home. A failing case prints what it saw and
 the program's output, and leaves screenshots (PNG) in the artifacts folder. The file cases
-also leave there a screenshot of each dialog they open.
+also leave there a screenshot of each dialog they open. A session that does not start is
+started once more; a case whose session fails twice is reported NOT RUN, not failed (exit
+status 3 when nothing failed).
 """
 
 import argparse
@@ -24,8 +26,8 @@ import traceback
 # Run from the source tree: leave no byte-code beside the sources.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import (SCREEN_HEIGHT, SCREEN_WIDTH, SessionError, XSession,  # noqa: E402
-                      end_on_sigterm, wait_until)
+from xsession import (SCREEN_HEIGHT, SCREEN_WIDTH, SessionError,  # noqa: E402
+                      SessionStartError, XSession, end_on_sigterm, wait_until)
 
 MAP_SIZE = 30
 CELL_PIXELS = 15
@@ -41,6 +43,10 @@ ABOUT_CAPTION = "バージョン情報 Tarnwell"
 BLACK = b"\x00\x00\x00"
 WHITE = b"\xff\xff\xff"
 EXPORT_BYTES = 5 + 900 + 899 + 6 + 1
+
+
+# The exit status when no case failed but some could not run: the X session did not start.
+NOT_RUN_STATUS = 3
 
 
 class Failure(Exception):
@@ -897,18 +903,25 @@ def main():
     unknown = [c for c in args.cases if c not in CASES]
     if unknown:
         parser.error(f"unknown cases {unknown}; known: {', '.join(CASES)}")
-    failed = []
+    failed, not_run = [], []
     for name in args.cases or list(CASES):
         started = time.monotonic()
-        ok = run_case(name, os.path.abspath(args.exe), args.artifacts)
+        try:
+            ok = run_case(name, os.path.abspath(args.exe), args.artifacts)
+        except SessionStartError as e:
+            # The machine's fault, not the program's: said as such, and no case result.
+            print(f"NOT RUN {name}: {e}", flush=True)
+            not_run.append(name)
+            continue
         print(f"{'ok  ' if ok else 'FAIL'} {name} ({time.monotonic() - started:.1f} s)",
               flush=True)
         if not ok:
             failed.append(name)
     if failed:
         print(f"failed: {', '.join(failed)}", flush=True)
-        return 1
-    return 0
+    if not_run:
+        print(f"not run, no X session: {', '.join(not_run)}", flush=True)
+    return 1 if failed else NOT_RUN_STATUS if not_run else 0
 
 
 if __name__ == "__main__":

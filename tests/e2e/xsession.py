@@ -26,6 +26,10 @@ class SessionError(Exception):
     """Something in the session did not happen in time, or a tool failed."""
 
 
+class SessionStartError(SessionError):
+    """The X session could not be started, at the second attempt too: no case ran in it."""
+
+
 def _die_with_parent():
     # Runs in the child before exec: a harness killed outright takes its X session with it.
     PR_SET_PDEATHSIG = 1
@@ -134,12 +138,18 @@ class _XEvent(ctypes.Union):
     _fields_ = [("xclient", _XClientMessageEvent), ("pad", ctypes.c_long * 24)]
 
 
-def _send_root_message(display_name, window, message_type, data):
-    """Sends a client message about `window` to the root window, as pagers and task bars
-    ask the window manager for something (EWMH)."""
+def _xlib():
     xlib = ctypes.CDLL("libX11.so.6")
     xlib.XOpenDisplay.restype = ctypes.c_void_p
     xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    return xlib
+
+
+def _send_root_message(display_name, window, message_type, data):
+    """Sends a client message about `window` to the root window, as pagers and task bars
+    ask the window manager for something (EWMH)."""
+    xlib = _xlib()
     xlib.XInternAtom.restype = ctypes.c_ulong
     xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
     xlib.XDefaultRootWindow.restype = ctypes.c_ulong
@@ -147,7 +157,6 @@ def _send_root_message(display_name, window, message_type, data):
     xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
                                 ctypes.POINTER(_XEvent)]
     xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
     display = xlib.XOpenDisplay(display_name.encode())
     if not display:
         raise SessionError(f"cannot open display {display_name}")
@@ -185,22 +194,36 @@ class Geometry:
 
 class XSession:
     """Xvfb on a free display with openbox managing it, and a clean home for the programs
-    started in it. Use as a context manager; leaving it ends every process it started."""
+    started in it. Use as a context manager; leaving it ends every process it started.
+
+    A session that fails to start is started once more, from nothing, with the reason
+    printed; a second failure raises SessionStartError, which says no case ran."""
 
     def __init__(self, width=SCREEN_WIDTH, height=SCREEN_HEIGHT):
         self.width, self.height = width, height
         self._procs = []
-        self._root = tempfile.mkdtemp(prefix="tarnwell-x-")
+        self._root = None
+        self._connection = None
         self.display = None
         self.env = None
 
     def __enter__(self):
-        try:
-            self._start()
-        except BaseException:
-            self.close()
-            raise
-        return self
+        first_reason = None
+        while True:
+            try:
+                self._root = tempfile.mkdtemp(prefix="tarnwell-x-")
+                self._start()
+                return self
+            except SessionError as e:
+                self.close()
+                if first_reason is not None:
+                    raise SessionStartError(f"the X session did not start, twice:\n"
+                                            f"first: {first_reason}\nthen: {e}") from e
+                first_reason = e
+                print(f"the X session did not start, starting it once more: {e}", flush=True)
+            except BaseException:
+                self.close()
+                raise
 
     def __exit__(self, *exc):
         self.close()
@@ -221,14 +244,18 @@ class XSession:
         for sub in ("", "config", "data", "cache", "runtime"):
             os.makedirs(os.path.join(home, sub), mode=0o700, exist_ok=True)
 
-        # Xvfb picks the display itself (-displayfd): no race with other sessions.
+        # Xvfb picks the display itself (-displayfd): no race with other sessions. Without
+        # -noreset the server resets when its last client leaves, and a client connecting
+        # during the reset is refused: a short-lived tool ending just before openbox
+        # connects was enough.
         read_fd, write_fd = os.pipe()
         xvfb = self._spawn(["Xvfb", "-displayfd", str(write_fd), "-nolisten", "tcp",
-                            "-screen", "0", f"{self.width}x{self.height}x24",
+                            "-noreset", "-screen", "0", f"{self.width}x{self.height}x24",
                             "-fbdir", fbdir], pass_fds=(write_fd,), log="xvfb.log")
         os.close(write_fd)
         self.screen_file = os.path.join(fbdir, "Xvfb_screen0")
         self.display = f":{self._read_display_number(read_fd, xvfb)}"
+        self._connect(xvfb)
 
         env = {k: v for k, v in os.environ.items()
                if not k.startswith(("QT_", "XDG_", "DBUS_", "GTK_", "XMODIFIERS"))}
@@ -267,6 +294,22 @@ class XSession:
         wait_until("Xvfb's screen file", lambda: os.path.exists(self.screen_file), 10)
         return int(text)
 
+    def _connect(self, xvfb):
+        """Waits until the server accepts a connection and keeps that connection for the
+        session's life, so that every client started later finds it accepting."""
+        xlib = _xlib()
+
+        def connected():
+            if xvfb.poll() is not None:
+                raise SessionError(f"Xvfb ended with status {xvfb.returncode}:\n"
+                                   + self.log("xvfb.log"))
+            self._connection = xlib.XOpenDisplay(self.display.encode())
+            return self._connection
+        try:
+            wait_until(f"Xvfb to accept connections on {self.display}", connected, 30, 0.05)
+        except SessionError as e:
+            raise SessionError(f"{e}\nXvfb: {self.log('xvfb.log')}")
+
     def _start_bus(self):
         if shutil.which("dbus-daemon") is None:
             return
@@ -286,8 +329,7 @@ class XSession:
 
         def claimed():
             if openbox.poll() is not None:
-                raise SessionError(f"openbox ended with status {openbox.returncode}:\n"
-                                   + self.log("openbox.log"))
+                raise SessionError(f"openbox ended with status {openbox.returncode}")
             return "window id" in self.xprop_root("_NET_SUPPORTING_WM_CHECK")
         try:
             wait_until("openbox to claim the screen", claimed, 30)
@@ -350,10 +392,19 @@ class XSession:
                 proc.wait(timeout)
 
     def close(self):
+        if self._connection:
+            # Only the socket is closed: XCloseDisplay on a server that has ended would
+            # end this program through Xlib's I/O error handler.
+            xlib = _xlib()
+            xlib.XConnectionNumber.argtypes = [ctypes.c_void_p]
+            os.close(xlib.XConnectionNumber(self._connection))
+            self._connection = None
         for proc in reversed(self._procs):
             self.stop(proc)
         self._procs.clear()
-        shutil.rmtree(self._root, ignore_errors=True)
+        if self._root is not None:
+            shutil.rmtree(self._root, ignore_errors=True)
+            self._root = None
 
     def tool(self, *argv, timeout=10, check=True):
         """Runs an X client tool in the session and returns its standard output."""
