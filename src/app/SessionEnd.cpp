@@ -7,6 +7,7 @@
 #include "framework/Frame.h"
 #include "framework/WinApp.h"
 #include "framework/qt/FrameWindow.h"
+#include "model/CTarnwellDoc.h"
 
 SessionEnd::SessionEnd(fw::WinApp& app) : m_app(app) {
     if (auto* guiApp = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {

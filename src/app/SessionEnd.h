@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "model/CTarnwellDoc.h"
+#include "model/CellMap.h"
 
 class QEvent;
 class QSessionManager;

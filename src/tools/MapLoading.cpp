@@ -6,6 +6,7 @@
 
 #include "framework/FileException.h"
 #include "framework/PathName.h"
+#include "model/CTarnwellDoc.h"
 #include "res/StringTable.h"
 #include "tools/DiagnosticName.h"
 

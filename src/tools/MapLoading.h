@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "model/CTarnwellDoc.h"
+#include "model/CellMap.h"
 
 // A map file read or written exactly as the editor opens or saves one (the same checks,
 // lock, reading, writing and failures), with nothing shown: what the editor's message box

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "PixelImage.h"
-#include "model/CTarnwellDoc.h"
+#include "model/CellMap.h"
 
 // Draws a map as the view shows it: every pixel black except a white CELL_PIXELS square for
 // every set cell, the border ring included, with the map's top-left at the image's top-left

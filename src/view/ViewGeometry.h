@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/CTarnwellDoc.h"
+#include "model/CellMap.h"
 
 // The edge of one cell on the screen, and of the whole drawn map, in pixels.
 inline constexpr int CELL_PIXELS = 15;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/CTarnwellDoc.h"
+#include "model/CellMap.h"
 
 // The three-way merge of one cell: the value of the side that changed it from `base`, or the
 // common value. A cell has two states, so where both sides changed it they agree, and every
