@@ -3,6 +3,7 @@
 #include <array>
 
 #include "Resource.h"
+#include "framework/ResourceChecks.h"
 #include "framework/StandardIds.h"
 
 namespace res {
@@ -79,6 +80,11 @@ constexpr std::array kToolbar{
     kToolbarSeparator,
     ToolbarItemResource{ID_APP_ABOUT, 7},
 };
+
+static_assert(fw::CaptionKeysAreAccelerators(kMainMenu, kAccelerators),
+              "a caption's key text names an accelerator of its own command");
+static_assert(fw::ToolbarImagesInRange(kToolbar, TOOLBAR_IMAGE_COUNT),
+              "every toolbar button shows an image of the strip");
 
 constexpr std::array kIndicators{ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM,
                                  ID_INDICATOR_SCRL};

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "framework/ResourceChecks.h"
+
 namespace res {
 
 namespace {
@@ -86,6 +88,7 @@ constexpr std::array kStrings{
     StringResource{61869, "%1 へのアクセス中にディスクがいっぱいになりました。"},
     StringResource{61870, "%1 の末尾以降にアクセスしようとしました。"},
 };
+static_assert(fw::IsSortedById(kStrings), "the string table is sorted by id, without repeats");
 
 }  // namespace
 

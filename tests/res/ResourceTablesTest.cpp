@@ -197,6 +197,22 @@ TEST(MainToolbar, TenItemsWithImagesInOrderAndTwoSeparators) {
     EXPECT_EQ(res::TOOLBAR_IMAGE_COUNT, 8);
 }
 
+// The status bar shows a command's prompt while its item or button is pointed at.
+TEST(MainFrameResources, EveryMenuItemAndToolbarButtonHasAPrompt) {
+    for (const auto& popup : res::MainMenu()) {
+        for (const auto& item : popup.items) {
+            if ((item.flags & res::menuSeparator) == 0) {
+                EXPECT_NE(res::Prompt(item.id), "") << item.caption;
+            }
+        }
+    }
+    for (const auto& button : res::MainToolbar()) {
+        if (button.id != ID_SEPARATOR) {
+            EXPECT_NE(res::Prompt(button.id), "") << button.id;
+        }
+    }
+}
+
 TEST(StatusIndicators, MessagePaneThenTheThreeLocks) {
     const auto panes = res::StatusIndicators();
     EXPECT_EQ(std::vector<unsigned>(panes.begin(), panes.end()),
