@@ -91,6 +91,11 @@ TEST(DiagnosticName, ShowsNamesWithControlsAsTheShellQuotesThem) {
         {"\xc2\x9b"
          "2J",
          "$'\\xc2\\x9b2J'"},
+        // The ends of C1 and of the overlong three-byte forms, and the first character past each.
+        {"\xc2\x9f", "$'\\xc2\\x9f'"},
+        {"\xe0\x80\x80", "$'\\xe0\\x80\\x80'"},
+        {"\xe0\x9f\xbf", "$'\\xe0\\x9f\\xbf'"},
+        {"\xe0\xa0\x80", "\xe0\xa0\x80"},
         {"\xed\xa0\x80", "$'\\xed\\xa0\\x80'"},
         {"\xe8\xbf", "$'\\xe8\\xbf'"},
     };
