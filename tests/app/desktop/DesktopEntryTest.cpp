@@ -73,6 +73,10 @@ TEST_F(DesktopRegistrationTest, ExecQuotesTheProgramPath) {
         {"/opt/tab\there/tarnwell", std::nullopt},
         {"/opt/\x7f/tarnwell", std::nullopt},
         {"/opt/\xff\xfe/tarnwell", std::nullopt},
+        {"tarnwell", "tarnwell %f"},
+        // A leading '-' would be taken for an option by whatever reads the word.
+        {"-tarnwell", std::nullopt},
+        {"--version", std::nullopt},
         {"relative/tarnwell", std::nullopt},
         {"", std::nullopt},
     };
@@ -89,6 +93,28 @@ TEST_F(DesktopRegistrationTest, ExecQuotesTheProgramPath) {
             continue;
         }
         EXPECT_EQ(EntryValue(ReadText(Data(kEntry).string()), "Exec"), c.exec);
+        const ChildProcess validation =
+            ChildProcess::Run({"desktop-file-validate", Data(kEntry).string()}, Desktop());
+        EXPECT_EQ(validation.status, 0) << validation.output;
+    }
+}
+
+// The window class is a string value: a leading blank would be dropped by every reader.
+TEST_F(DesktopRegistrationTest, StartupWMClassKeepsEveryByteOfTheWindowClass) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"tarnwell", "tarnwell"},
+        {" tarnwell", "\\starnwell"},
+        {"  two", "\\s two"},
+        {"back\\slash", "back\\\\slash"},
+    };
+    m_settings.runner = nullptr;
+    int row = 0;
+    for (const auto& [windowClass, value] : cases) {
+        SCOPED_TRACE(windowClass);
+        m_settings.dataHome = m_dir.Path() / ("data" + std::to_string(++row));
+        m_settings.windowClass = windowClass;
+        Run();
+        EXPECT_EQ(EntryValue(ReadText(Data(kEntry).string()), "StartupWMClass"), value);
         const ChildProcess validation =
             ChildProcess::Run({"desktop-file-validate", Data(kEntry).string()}, Desktop());
         EXPECT_EQ(validation.status, 0) << validation.output;
