@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -295,6 +297,34 @@ TEST_F(FileCommandsTest, AShortFileLeavesANewClearUntitledMap) {
     EXPECT_EQ(InitialUpdates(), updates);
     EXPECT_EQ(ReadBytes(shortFile).size(), 899U) << "the file is not touched";
     EXPECT_EQ(Recent(0), kept);
+}
+
+// The length alone decides: an empty file is a clear map, 1 to 899 bytes are no map, and a
+// longer file gives its first 900 bytes.
+TEST_F(FileCommandsTest, TheFilesLengthDecidesWhetherItOpens) {
+    const std::vector<int> sample{0, 31, 899};
+    const std::vector<int> clear;
+    const std::pair<std::size_t, const std::vector<int>*> cases[] = {
+        {0, &clear},    {1, nullptr},   {2, nullptr},   {450, nullptr},
+        {899, nullptr}, {900, &sample}, {901, &sample}, {1000, &sample},
+    };
+    for (const auto& [size, cells] : cases) {
+        SCOPED_TRACE(size);
+        Doc().m_map[100] = true;  // on screen before: no file may keep it
+        Bytes bytes = MapBytes({0, 31, 899}, size);
+        std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(size, 900)),
+                  bytes.end(), 0x01);
+        const std::string path = File(std::to_string(size) + ".twl");
+        WriteBytes(path, bytes);
+        ui.m_boxes.clear();
+
+        const fw::Document* opened = Open(path);
+        EXPECT_EQ(opened, cells != nullptr ? &Doc() : nullptr);
+        EXPECT_EQ(SetCells(Doc()), cells != nullptr ? *cells : clear);
+        EXPECT_EQ(Doc().GetPathName(), cells != nullptr ? path : "");
+        EXPECT_EQ(ui.BoxTexts(), cells != nullptr ? std::vector<std::string>{}
+                                                  : std::vector<std::string>{kBadFormat});
+    }
 }
 
 TEST_F(FileCommandsTest, SaveOnANewMapAsksForANameProposingUntitled) {
