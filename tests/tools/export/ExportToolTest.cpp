@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <random>
@@ -166,7 +167,40 @@ TEST(ExportTool, EachFailureIsOneLineWhateverTheNames) {
                                 "使い方は tarnwell-export --help で表示されます。\n");
 }
 
-// The sync before an output's rename fails (either call that does it): the output is
+// Every call that can sync an output's data fails; syncfs too, which the program takes
+// instead of syncing file by file when the machine has little waiting to be written.
+const testsupport::SyscallFilter& FailingSyncs() {
+    static const testsupport::SyscallFilter filter(
+        {{SYS_fsync, EIO}, {SYS_fdatasync, EIO}, {SYS_syncfs, EIO}});
+    return filter;
+}
+
+constexpr const char* kIoError = " へのアクセス中にハードウェア I/O エラーが報告されました。";
+
+// The program run in `folder` on `args` under `filter`, its standard error into the file
+// `log`: its exit status.
+int ExportUnder(const testsupport::SyscallFilter& filter, const fs::path& folder,
+                std::vector<std::string> args, const std::string& log) {
+    args.insert(args.begin(), TARNWELL_EXPORT_PROGRAM);
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    return testsupport::RunInChild(
+        [&] {
+            const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (out < 0 || ::dup2(out, STDERR_FILENO) < 0 || ::chdir(folder.c_str()) != 0 ||
+                !filter.Install()) {
+                return 100;
+            }
+            ::execv(argv[0], argv.data());
+            return 101;
+        },
+        false);
+}
+
+// The sync before an output's rename fails (any call that does it): the output is
 // reported, and the earlier export stays as it was, with no temporary file beside it.
 TEST(ExportTool, ASyncThatFailsIsReportedAndKeepsTheEarlierExport) {
     if (!testsupport::SyscallFilter::IsAvailable()) {
@@ -176,24 +210,65 @@ TEST(ExportTool, ASyncThatFailsIsReportedAndKeepsTheEarlierExport) {
     const TempDir logs;
     WriteBytes(dir.File("m.twl"), MapBytes({31}));
     WriteText(dir.File("m.xml"), "earlier");
-    const std::string log = logs.File("err");
-    const testsupport::SyscallFilter filter({{SYS_fsync, EIO}, {SYS_fdatasync, EIO}});
-    const int status = testsupport::RunInChild(
-        [&] {
-            const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (out < 0 || ::dup2(out, STDERR_FILENO) < 0 || ::chdir(dir.Path().c_str()) != 0 ||
-                !filter.Install()) {
-                return 100;
-            }
-            ::execl(TARNWELL_EXPORT_PROGRAM, TARNWELL_EXPORT_PROGRAM, "-f", "m.twl", nullptr);
-            return 101;
-        },
-        false);
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(ReadText(log), Line(dir.File("m.xml") +
-                                  " へのアクセス中にハードウェア I/O エラーが報告されました。"));
+    EXPECT_EQ(ExportUnder(FailingSyncs(), dir.Path(), {"-f", "m.twl"}, logs.File("err")), 1);
+    EXPECT_EQ(ReadText(logs.File("err")), Line(dir.File("m.xml") + kIoError));
     EXPECT_EQ(ReadText(dir.File("m.xml")), "earlier");
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"m.twl", "m.xml"}));
+}
+
+// An input that does not load, then later ones whose sync fails: each failure names its own
+// input, in their order, and no output is left.
+TEST(ExportTool, FailuresAtLoadAndAtSyncNameTheirOwnInputsInOrder) {
+    if (!testsupport::SyscallFilter::IsAvailable()) {
+        GTEST_SKIP() << "no system call filter on this architecture";
+    }
+    const TempDir dir;
+    const TempDir logs;
+    WriteBytes(dir.File("short.twl"), MapBytes({}, 899));
+    WriteBytes(dir.File("m.twl"), MapBytes({31}));
+    WriteBytes(dir.File("n.twl"), MapBytes({32}));
+    EXPECT_EQ(
+        ExportUnder(FailingSyncs(), dir.Path(), {"short.twl", "m.twl", "n.twl"}, logs.File("err")),
+        1);
+    EXPECT_EQ(ReadText(logs.File("err")),
+              Line(dir.File("short.twl") + ": 予期しないファイル形式です。") +
+                  Line(dir.File("m.xml") + kIoError) + Line(dir.File("n.xml") + kIoError));
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"m.twl", "n.twl", "short.twl"}));
+}
+
+// The inputs of one group under a limit of open files: all else keeps 32, and each output
+// waiting for its rename may hold two.
+TEST(ExportTool, GroupsFitTheLimitOfOpenFiles) {
+    const std::pair<std::uint64_t, std::size_t> cases[] = {
+        {0, 1},      {32, 1},       {35, 1},       {36, 2},          {100, 34},          {300, 134},
+        {1024, 496}, {16415, 8191}, {16416, 8192}, {1u << 20, 8192}, {UINT64_MAX, 8192},
+    };
+    for (const auto& [openFiles, size] : cases) {
+        EXPECT_EQ(BatchExport::ChunkSizeFor(openFiles), size) << openFiles;
+    }
+}
+
+// Replacing existing outputs (-f, two descriptors each) under a hard limit that the program
+// cannot raise: every group fits, so every output is written.
+TEST(ExportTool, ReplacesEveryOutputUnderALowHardLimitOfOpenFiles) {
+    constexpr std::size_t kInputs = 120;  // more than three groups under this limit
+    const TempDir dir;
+    std::vector<std::string> argv = {
+        "/bin/sh", "-c", "ulimit -n 100 && exec \"$@\"", "sh", TARNWELL_EXPORT_PROGRAM, "-f"};
+    for (std::size_t n = 0; n < kInputs; ++n) {
+        const std::string name = Concat("m", std::to_string(n));
+        WriteBytes(dir.File(name + ".twl"), MapBytes({n}));
+        WriteText(dir.File(name + ".xml"), "earlier");
+        argv.push_back(name + ".twl");
+    }
+    const ChildProcess run = ChildProcess::RunTool(argv, dir.Path().string());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "");
+    for (std::size_t n = 0; n < kInputs; ++n) {
+        CTarnwellDoc doc;
+        doc.m_map[n] = true;
+        EXPECT_EQ(ReadText(dir.File(Concat("m", std::to_string(n), ".xml"))), doc.FormatXml()) << n;
+    }
 }
 
 TEST(ExportTool, ReplacesAnExistingOutputOnlyWithForce) {
