@@ -647,9 +647,17 @@ int KillExportsAtRandom(const testsupport::SyscallFilter* filter) {
     return littered;
 }
 
+// Syncs that return at once without syncing. A kill loses nothing that reached the page
+// cache, so they change nothing of what a kill leaves; without them a run's length, over
+// which the kills spread, is the program's work and not the disk's load of the moment.
+const std::initializer_list<testsupport::SyscallFilter::Rule> kSkippedSyncs = {
+    {SYS_fsync, 0}, {SYS_fdatasync, 0}, {SYS_syncfs, 0}};
+
 // Each output is unnamed until it takes its place, so a kill leaves nothing.
 TEST(ExportTool, AKilledExportLeavesWholeOutputsAndNoTemporaryFile) {
-    EXPECT_EQ(KillExportsAtRandom(nullptr), 0);
+    const testsupport::SyscallFilter filter(kSkippedSyncs);
+    EXPECT_EQ(KillExportsAtRandom(testsupport::SyscallFilter::IsAvailable() ? &filter : nullptr),
+              0);
 }
 
 // Where unnamed files are refused, the named temporary files keep every output whole.
@@ -657,7 +665,7 @@ TEST(ExportTool, AKilledExportWithNamedTemporaryFilesLeavesWholeOutputs) {
     if (!testsupport::SyscallFilter::IsAvailable()) {
         GTEST_SKIP() << "no system call filter on this architecture";
     }
-    const auto filter = testsupport::SyscallFilter::RefusingUnnamedFiles();
+    const auto filter = testsupport::SyscallFilter::RefusingUnnamedFiles().With(kSkippedSyncs);
     EXPECT_GT(KillExportsAtRandom(&filter), 0) << "the temporary files were named";
 }
 
