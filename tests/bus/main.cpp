@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "QtTestSupport.h"
+#include "support/OrphanAdoption.h"
 
 // The open service needs a session bus, and the program started inside the tests needs
 // settings and desktop registration folders of its own: the settings store caches the
@@ -21,6 +22,9 @@ int main(int argc, char* argv[]) {
     if (!folders.IsValid()) {
         return EXIT_FAILURE;
     }
+    // Ends before the folders go: a desktop cache tool that the program under test left
+    // running would still write in them, and outlive the tests.
+    const testsupport::OrphanAdoption adoption;
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);

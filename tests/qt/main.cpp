@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "QtTestSupport.h"
+#include "support/OrphanAdoption.h"
 
 // Widget tests need an application object before the first widget, and their settings and
 // desktop registration folders of their own: the settings store caches the folder at first
@@ -16,6 +17,9 @@ int main(int argc, char* argv[]) {
     if (!folders.IsValid()) {
         return EXIT_FAILURE;
     }
+    // Ends before the folders go: a desktop cache tool that the program under test left
+    // running would still write in them, and outlive the tests.
+    const testsupport::OrphanAdoption adoption;
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);

@@ -1,11 +1,8 @@
 // The desktop entry: how its Exec names the program, and the program it starts.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <fstream>
-#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -14,6 +11,7 @@
 
 #include "support/ChildProcess.h"
 #include "support/MapBytes.h"
+#include "support/ProcessList.h"
 
 #include "RegistrationFixture.h"
 
@@ -29,29 +27,6 @@ std::optional<std::string> EntryValue(const std::string& entry, const std::strin
     }
     const std::size_t from = at + start.size();
     return entry.substr(from, entry.find('\n', from) - from);
-}
-
-// The processes, this one's children or not, for which `match` holds, given the program they
-// run and their arguments, each ended by a NUL character.
-std::vector<pid_t> Processes(
-    const std::function<bool(const fs::path& exe, const std::string& cmdline)>& match) {
-    std::vector<pid_t> found;
-    std::error_code ec;
-    for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) {
-            continue;
-        }
-        std::error_code gone;
-        const fs::path exe = fs::read_symlink(it->path() / "exe", gone);
-        std::ifstream in(it->path() / "cmdline", std::ios::binary);
-        const std::string cmdline((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-        if (!gone && match(exe, cmdline)) {
-            found.push_back(std::stoi(name));
-        }
-    }
-    return found;
 }
 
 TEST_F(DesktopRegistrationTest, ExecQuotesTheProgramPath) {
@@ -141,28 +116,16 @@ TEST_F(DesktopRegistrationTest, OpeningAMapStartsTheRegisteredProgram) {
             .status,
         0);
 
-    // The launched program is no child of this one: it is found by what it runs.
+    // The launched program is found by what it runs; the fixture ends it.
     const std::string argument = std::string(1, '\0') + map + '\0';
     std::vector<pid_t> launched;
     for (int attempt = 0; attempt < 300 && launched.empty(); ++attempt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        launched = Processes([&](const fs::path& exe, const std::string& cmdline) {
+        launched = testsupport::Processes([&](const fs::path& exe, const std::string& cmdline) {
             return exe == program && cmdline.find(argument) != std::string::npos;
         });
     }
-    ASSERT_FALSE(launched.empty()) << "no process of " << program << " with " << map;
-    for (const pid_t pid : launched) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);  // only where it became this process's child
-    }
-    // A cache tool the program started runs on after it; the folder is removed only after.
-    const std::string folderName = m_dir.Path().string();
-    auto usingFolder = [&](const fs::path&, const std::string& cmdline) {
-        return cmdline.find(folderName) != std::string::npos;
-    };
-    for (int attempt = 0; attempt < 200 && !Processes(usingFolder).empty(); ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    EXPECT_FALSE(launched.empty()) << "no process of " << program << " with " << map;
 }
 
 // The program opens one file from its command line: files opened together each get a start

@@ -11,6 +11,7 @@
 #include "app/ApplicationId.h"
 #include "app/DesktopRegistration.h"
 #include "support/ChildProcess.h"
+#include "support/OrphanAdoption.h"
 #include "support/TempDir.h"
 
 // What the tests of the desktop registration share: the files it writes, and a fixture that
@@ -109,6 +110,10 @@ class DesktopRegistrationTest : public ::testing::Test {
 
     testsupport::TempDir m_dir;
     DesktopRegistration::Settings m_settings;
+    // Ends before the folder goes: what the desktop's tools started, the program a launcher
+    // started and the cache tools that program started in turn, none of them this process's
+    // children until their parents end.
+    testsupport::OrphanAdoption m_adoption;
 };
 
 }  // namespace desktoptest

@@ -533,6 +533,7 @@ TEST(ExportTool, AStopSignalTakesEffectBetweenChunksAndLeavesNoTemporaryFile) {
     const std::size_t kChunk = BatchExport::ChunkSizeFor(kOpenFiles);
     const std::size_t kInputs = 40 * kChunk;
     const TempDir dir;
+    const testsupport::OrphanAdoption adoption;  // an export an assertion left running ends
     std::vector<std::string> names;
     for (std::size_t n = 0; n < kInputs; ++n) {
         names.push_back(Concat("m", std::to_string(n), ".twl"));
