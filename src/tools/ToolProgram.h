@@ -34,6 +34,9 @@ struct ToolOptionRow {
     // Applies the option with its value (empty for one that takes none) to `options`; returns
     // the usage error's text, empty when the call may go on.
     std::string (*apply)(Options& options, std::string_view value);
+    // The usage error of this option given no value, as ToolProgram::missingValue; empty for
+    // the program's own text.
+    std::string_view missingValue{};
 };
 
 // The `apply` of an option that takes no value and only sets the flag `Flag`.
@@ -49,7 +52,7 @@ struct ToolProgram {
     std::string_view name;   // as every message and --version show it
     std::string_view usage;  // the --help text, several lines
     // The usage error of an option that takes a value and was given none, "%1" the option as
-    // the user wrote it; needed only where an option takes a value.
+    // the user wrote it; needed only where an option takes a value without a text of its own.
     std::string_view missingValue;
     // The tool's own options; -h, --help and --version are the core's.
     std::span<const ToolOptionRow<Options>> options;
@@ -119,10 +122,23 @@ class Parser final : public ToolArgumentHandler {
     }
 
     void Fail(Problem problem, std::string_view shown) override {
-        m_result.error = ProblemText(problem, shown, m_program.missingValue);
+        m_result.error = ProblemText(problem, shown, MissingValueText(shown));
     }
 
   private:
+    // The missing-value text of the option written as `shown` ("-o", "--output").
+    std::string_view MissingValueText(std::string_view shown) const {
+        for (const ToolOptionRow<Options>& row : m_program.options) {
+            const bool named = shown.starts_with("--")
+                                   ? shown.substr(2) == row.longName
+                                   : shown.size() == 2 && shown[1] == row.shortName;
+            if (named && !row.missingValue.empty()) {
+                return row.missingValue;
+            }
+        }
+        return m_program.missingValue;
+    }
+
     const ToolProgram<Options>& m_program;
     ParsedToolOptions<Options> m_result;
 };

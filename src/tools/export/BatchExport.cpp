@@ -263,6 +263,7 @@ void BatchExport::RunStep(Round& round, std::vector<std::optional<std::string>>&
 
 void BatchExport::FinishRound(Round& round, const std::vector<std::optional<FileId>>& identities) {
     std::vector<std::string> folders;
+    std::vector<WrittenFiles::Id> written;
     for (std::size_t n = 0; n < round.pending.size(); ++n) {
         Pending& p = round.pending[n];
         if (!p.file) {
@@ -272,11 +273,12 @@ void BatchExport::FinishRound(Round& round, const std::vector<std::optional<File
         p.file.reset();
         struct stat st {};
         if (identities[n]) {
-            m_written.insert(*identities[n]);
+            written.emplace_back(identities[n]->device, identities[n]->inode);
         } else if (::stat(p.output.c_str(), &st) == 0) {
-            m_written.insert(FileId{st.st_dev, st.st_ino});
+            written.emplace_back(st.st_dev, st.st_ino);
         }
     }
+    m_written.Add(std::move(written));
     std::sort(folders.begin(), folders.end());
     folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
     for (const std::string& folder : folders) {
@@ -295,7 +297,7 @@ std::optional<std::string> BatchExport::Refusal(const std::string& input, const 
         inputStat.st_ino == st->st_ino) {
         return LoadExportText(ExportText::sameAsInput, output);
     }
-    if (m_written.contains(FileId{st->st_dev, st->st_ino})) {
+    if (m_written.Contains({st->st_dev, st->st_ino})) {
         return LoadExportText(ExportText::writtenTwice, output);
     }
     return std::nullopt;

@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "WrittenFiles.h"
 #include "framework/FileException.h"
 #include "framework/ReplacingFile.h"
 
@@ -106,5 +107,5 @@ class BatchExport {
     std::string m_currentFolder;  // empty when it cannot be read
     std::optional<std::string> m_outputFolder;
     bool m_force;
-    std::unordered_set<FileId, FileIdHash> m_written;
+    WrittenFiles m_written;
 };

@@ -1,13 +1,14 @@
 #include "ExportCommand.h"
 
-#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <ostream>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "BatchExport.h"
+#include "ExportInputs.h"
 #include "ExportOptions.h"
 #include "ExportProgress.h"
 #include "ExportText.h"
@@ -20,6 +21,10 @@ namespace {
 
 int RunInputs(const ExportOptions& options, const ToolConsole& console, std::ostream& err,
               bool errIsTerminal, std::size_t chunkSize) {
+    ExportInputs inputs(options.inputs, options.lists, options.null ? '\0' : '\n');
+    if (!inputs.Failure().empty()) {
+        return console.UsageError(inputs.Failure());
+    }
     if (options.outputFolder) {
         if (const auto failure = OutputFolderFailure(*options.outputFolder)) {
             console.Failure(*failure);
@@ -27,24 +32,25 @@ int RunInputs(const ExportOptions& options, const ToolConsole& console, std::ost
         }
     }
     std::optional<ExportProgress> progress;
-    if (errIsTerminal && options.inputs.size() > 1) {
+    if (errIsTerminal && inputs.Total().value_or(2) > 1) {
         progress.emplace(
-            options.inputs.size(), [] { return std::chrono::steady_clock::now(); },
+            inputs.Total(), [] { return std::chrono::steady_clock::now(); },
             [&err](std::string_view text) { err << text << std::flush; });
     }
     BatchExport batch(options.outputFolder, options.force);
-    const std::span<const std::string> inputs(options.inputs);
     int status = ToolConsole::kSucceeded;
-    for (std::size_t first = 0; first < inputs.size(); first += chunkSize) {
+    std::size_t done = 0;
+    // Only one chunk of names is held at a time, however many the lists give.
+    std::vector<std::string> chunk;
+    for (inputs.Take(chunk, chunkSize); !chunk.empty(); inputs.Take(chunk, chunkSize)) {
         // Stopping the program while a chunk waits for its renames would leave up to a
         // chunk of temporary files behind: a request to stop takes effect between chunks.
         const TerminationDeferral deferral;
-        const auto chunk = inputs.subspan(first, std::min(chunkSize, inputs.size() - first));
         const auto results = batch.ExportChunk(chunk);
         // Counted as done only now, once the chunk's files are durable.
         for (std::size_t n = 0; n < results.size(); ++n) {
             if (progress) {
-                progress->Update(first + n + 1);
+                progress->Update(++done);
             }
             if (results[n]) {
                 if (progress) {
@@ -60,6 +66,11 @@ int RunInputs(const ExportOptions& options, const ToolConsole& console, std::ost
     }
     if (progress) {
         progress->Clear();
+    }
+    // The inputs that were read have run; those the list held beyond its failure have not.
+    if (!inputs.Failure().empty()) {
+        console.Failure(inputs.Failure());
+        return ToolConsole::kUsageError;
     }
     return status;
 }

@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "使い方: tarnwell-export [-o フォルダー] [-f] ファイル.twl...\n"
+    "        tarnwell-export [-o フォルダー] [-f] [-0] --files-from 一覧\n"
     "        tarnwell-export --text ファイル.twl\n"
     "\n"
     "マップ ファイルをそれぞれ、エディターの「xmlに書き出し」と同じ XML ファイルに書き出し"
@@ -18,6 +19,17 @@ constexpr std::string_view kUsage =
     "-o で指定したフォルダーに置かれます。既にある出力ファイルは -f を付けたときだけ"
     "置き換えます。\n"
     "\n"
+    "--files-from を付けると、書き出すファイルの名前を一覧のファイル (- は標準入力) から、"
+    "1 行に 1 つずつ\n"
+    "読み込みます。-0 を付けると、一覧の名前は find -print0 が書くように NUL 文字で区切られて"
+    "いるものとします\n"
+    "(改行を含む名前もそのまま読めます)。引数に書いたファイルを先に、一覧のファイルをその順に"
+    "書き出します。\n"
+    "一覧は必要な分ずつ読み込むので、何百万のファイルでも一度に書き出せます。空の名前は"
+    "飛ばします。\n"
+    "\n"
+    "  find -print0 | tarnwell-export --null --files-from - -o out\n"
+    "\n"
     "--text を付けると、ファイルは書き出さず、マップを文字で標準出力に表示します。\n"
     "1 行がマップの 1 行で、行番号 (上端が 00) と空白に続いて、30 のセルが並びます。\n"
     "セットされたセルは \"#\"、それ以外は \".\" です。"
@@ -26,17 +38,27 @@ constexpr std::string_view kUsage =
     "  -o, --output フォルダー  出力先のフォルダー (既にあるフォルダー)\n"
     "  -f, --force              既にある出力ファイルを置き換える\n"
     "  -t, --text               マップを文字で標準出力に表示する\n"
+    "      --files-from 一覧    書き出すファイルの名前を一覧のファイルから読み込む (- は標準入力)\n"
+    "  -0, --null               一覧の名前は改行ではなく NUL 文字で区切られている\n"
     "  -h, --help               この説明を表示して終了する\n"
     "      --version            バージョンを表示して終了する\n"
     "  --                       これ以降の引数をすべてファイル名として扱う\n"
     "\n"
     "終了ステータス: 0 すべて書き出した (表示した)、1 書き出せなかったファイルがある "
-    "(表示できなかった)、2 使い方の誤り\n";
+    "(表示できなかった)、2 使い方の誤り\n"
+    "(一覧を読み込めなかったときを含む)\n";
 
 constexpr std::string_view kMissingValue = "オプション %1 にはフォルダーを指定してください。";
+constexpr std::string_view kMissingList =
+    "オプション %1 には入力ファイルの一覧を指定してください (標準入力は -)。";
 
 std::string SetOutputFolder(ExportOptions& options, std::string_view value) {
     options.outputFolder = std::string(value);
+    return {};
+}
+
+std::string AddList(ExportOptions& options, std::string_view value) {
+    options.lists.emplace_back(value);
     return {};
 }
 
@@ -47,16 +69,18 @@ constexpr std::array kOptions{
     Row{'o', "output", ToolValue::nonEmpty, SetOutputFolder},
     Row{'f', "force", ToolValue::none, SetToolFlag<ExportOptions, &ExportOptions::force>},
     Row{'t', "text", ToolValue::none, SetToolFlag<ExportOptions, &ExportOptions::text>},
+    Row{'\0', "files-from", ToolValue::nonEmpty, AddList, kMissingList},
+    Row{'0', "null", ToolValue::none, SetToolFlag<ExportOptions, &ExportOptions::null>},
 };
 
 std::string Finish(ExportOptions& options) {
-    if (options.inputs.empty()) {
+    if (options.inputs.empty() && options.lists.empty()) {
         return LoadExportText(ExportText::noInputs);
     }
     if (options.text && (options.outputFolder || options.force)) {
         return LoadExportText(ExportText::textWithOutputOptions);
     }
-    if (options.text && options.inputs.size() != 1) {
+    if (options.text && (options.inputs.size() != 1 || !options.lists.empty())) {
         return LoadExportText(ExportText::textInputCount);
     }
     return {};

@@ -16,6 +16,8 @@ struct ExportOptions {
     bool force = false;                       // -f: an existing output is replaced
     bool text = false;                        // --text: the one input as text on standard output
     std::vector<std::string> inputs;          // in the order given
+    std::vector<std::string> lists;           // --files-from: lists of more inputs, "-" stdin
+    bool null = false;                        // -0: the lists' names end with NUL, not a line end
 };
 
 // The options, or the usage error that stops the call.
@@ -25,7 +27,8 @@ using ParsedOptions = ParsedToolOptions<ExportOptions>;
 extern const ToolProgram<ExportOptions> kExportProgram;
 
 // Parses the arguments after the program name as ParseToolOptions does. --text takes exactly
-// one input and neither -o nor -f, which concern output files.
+// one input, given as an argument, and neither -o nor -f, which concern output files. A call
+// needs an input or a list, which may be empty.
 inline ParsedOptions ParseExportOptions(std::span<const std::string> args) {
     return ParseToolOptions(kExportProgram, args);
 }

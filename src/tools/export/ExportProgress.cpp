@@ -12,7 +12,7 @@ constexpr std::string_view kClearLine = "\r\x1b[K";
 
 }  // namespace
 
-ExportProgress::ExportProgress(std::size_t total, Clock clock, Sink sink)
+ExportProgress::ExportProgress(std::optional<std::size_t> total, Clock clock, Sink sink)
     : m_total(total), m_clock(std::move(clock)), m_sink(std::move(sink)) {}
 
 void ExportProgress::Update(std::size_t current) {

@@ -16,7 +16,9 @@ class ExportProgress {
 
     static constexpr std::chrono::milliseconds kInterval{100};
 
-    ExportProgress(std::size_t total, Clock clock, Sink sink);
+    // `total`: the number of files, nothing while it is not known (inputs still to be read
+    // from a list), when the line shows the count alone.
+    ExportProgress(std::optional<std::size_t> total, Clock clock, Sink sink);
 
     // The file numbered `current` (from 1) is being exported: the line shows it, if the
     // line was last drawn at least an interval ago (or never).
@@ -25,7 +27,7 @@ class ExportProgress {
     void Clear();
 
   private:
-    std::size_t m_total;
+    std::optional<std::size_t> m_total;
     Clock m_clock;
     Sink m_sink;
     std::optional<std::chrono::steady_clock::time_point> m_lastDraw;

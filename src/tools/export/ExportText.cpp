@@ -17,10 +17,15 @@ constexpr ToolTexts<ExportText> kExportTexts{
     "--text には表示するファイルを 1 つだけ指定してください。",
     // textNotWritten
     "標準出力に書き出せませんでした。",
+    // listNotRead
+    "入力ファイルの一覧を読み込めませんでした: %1",
+    // listHoldsNul
+    "%1 には NUL 文字があります。NUL で区切った一覧には --null を付けてください。",
 };
 static_assert(IsComplete<ExportText>(kExportTexts));
 
-std::string ProgressText(std::size_t current, std::size_t total) {
-    return LoadExportText(ExportText::progress,
-                          std::to_string(current) + "/" + std::to_string(total));
+std::string ProgressText(std::size_t current, std::optional<std::size_t> total) {
+    return LoadExportText(
+        ExportText::progress,
+        total ? std::to_string(current) + "/" + std::to_string(*total) : std::to_string(current));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,8 @@ enum class ExportText {
     textWithOutputOptions,
     textInputCount,
     textNotWritten,  // standard output took not all of the text
+    listNotRead,     // %1: the file-error text of the list
+    listHoldsNul,    // %1: the list's full path
     count,           // no text: the number of texts
 };
 
@@ -29,5 +32,5 @@ inline std::string LoadExportText(ExportText id, std::string_view argument = {})
     return LoadToolText(kExportTexts, id, argument);
 }
 
-// The progress line's text: the file now being exported, of `total`.
-std::string ProgressText(std::size_t current, std::size_t total);
+// The progress line's text: the file now being exported, of `total` when it is known.
+std::string ProgressText(std::size_t current, std::optional<std::size_t> total);
