@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -20,6 +21,8 @@
 #include "tools/export/ExportCommand.h"
 #include "tools/export/ExportOptions.h"
 #include "tools/export/ExportProgress.h"
+#include "tools/export/InputList.h"
+#include "tools/export/WrittenFiles.h"
 
 namespace {
 
@@ -432,6 +435,148 @@ TEST(ExportCommand, TwoNamesOfOneExistingOutputAreEachReplaced) {
               std::make_pair(0, std::string()));
     EXPECT_EQ(ReadText(dir.File("x.xml")), ExportOfCell(1));
     EXPECT_EQ(ReadText(dir.File("y.xml")), ExportOfCell(2));
+}
+
+TEST(ExportOptions, TakesListsOfInputsBesideTheArguments) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> inputs;
+        std::vector<std::string> lists;
+        bool null;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {{"--files-from", "-"}, {}, {"-"}, false, ""},
+        {{"-0", "--files-from=l", "a", "--files-from", "m"}, {"a"}, {"l", "m"}, true, ""},
+        {{"--null", "-fo", "out", "--files-from", "-"}, {}, {"-"}, true, ""},
+        {{"-0"}, {}, {}, true, "書き出すファイルが指定されていません。"},
+        {{"a", "--files-from"},
+         {"a"},
+         {},
+         false,
+         "オプション --files-from には入力ファイルの一覧を指定してください (標準入力は -)。"},
+        {{"--files-from=", "a"},
+         {},
+         {},
+         false,
+         "オプション --files-from には入力ファイルの一覧を指定してください (標準入力は -)。"},
+        {{"a", "-o"}, {"a"}, {}, false, "オプション -o にはフォルダーを指定してください。"},
+        {{"-t", "a", "--files-from", "-"},
+         {"a"},
+         {"-"},
+         false,
+         "--text には表示するファイルを 1 つだけ指定してください。"},
+    };
+    for (const Case& c : cases) {
+        const ParsedOptions parsed = ParseExportOptions(c.args);
+        const std::string label = ::testing::PrintToString(c.args);
+        EXPECT_EQ(parsed.error, c.error) << label;
+        EXPECT_EQ(parsed.options.inputs, c.inputs) << label;
+        EXPECT_EQ(parsed.options.lists, c.lists) << label;
+        EXPECT_EQ(parsed.options.null, c.null) << label;
+    }
+}
+
+// The names of `bytes` read as a list ending each with `ending`; `failure` gets the list's
+// failure text.
+std::vector<std::string> ListNames(const std::string& bytes, char ending, std::string& failure) {
+    const TempDir dir;
+    testsupport::WriteText(dir.File("list"), bytes);
+    std::unique_ptr<InputList> list = InputList::Open(dir.File("list"), ending, failure);
+    std::vector<std::string> names;
+    if (!list) {
+        ADD_FAILURE() << failure;
+        return names;
+    }
+    while (std::optional<std::string> name = list->Next()) {
+        names.push_back(*name);
+    }
+    failure = list->Failure();
+    return names;
+}
+
+TEST(InputList, ReadsEachNameWholeWhateverItsBytes) {
+    using namespace std::string_literals;
+    // Longer than the buffer, and many names that straddle a refill.
+    const std::string longName(InputList::kBufferSize + 100, 'x');
+    std::string many;
+    std::vector<std::string> manyNames;
+    for (int n = 0; n < 20000; ++n) {
+        manyNames.push_back(Concat("maps/m", std::to_string(n), ".twl"));
+        many += manyNames.back() + '\0';
+    }
+    struct Case {
+        std::string label;
+        std::string bytes;
+        char ending;
+        std::vector<std::string> names;
+        bool fails;
+    };
+    const std::vector<Case> cases = {
+        {"lines",
+         "a.twl\nwith space.twl\n-f\n\xff\xfe.twl\n",
+         '\n',
+         {"a.twl", "with space.twl", "-f", "\xff\xfe.twl"},
+         false},
+        {"blank lines, no last end", "\n\na\n\nb", '\n', {"a", "b"}, false},
+        {"a carriage return is a byte of the name", "a\r\n", '\n', {"a\r"}, false},
+        {"NUL-ended", "a\nb.twl\0\0 c \0--\0"s, '\0', {"a\nb.twl", " c ", "--"}, false},
+        {"empty", "", '\0', {}, false},
+        {"only ends", "\0\0\0"s, '\0', {}, false},
+        {"a long name", "a\n" + longName + "\nb", '\n', {"a", longName, "b"}, false},
+        {"many names", many, '\0', manyNames, false},
+        {"a NUL in a list of lines", "a\nb\0c\nd\n"s, '\n', {"a"}, true},
+    };
+    for (const Case& c : cases) {
+        std::string failure;
+        EXPECT_EQ(ListNames(c.bytes, c.ending, failure), c.names) << c.label;
+        EXPECT_EQ(failure.empty(), !c.fails) << c.label << ": " << failure;
+    }
+}
+
+TEST(WrittenFiles, HoldsEveryFileAddedInRunsOfInodeNumbers) {
+    WrittenFiles written;
+    // Groups in any order, overlapping and touching one another.
+    written.Add({{1, 12}, {1, 10}, {1, 11}});
+    written.Add({{2, 11}, {1, 14}, {1, 20}});
+    written.Add({{1, 13}, {1, 19}, {1, 12}});
+    written.Add({{1, 11}});  // within a run already held
+    for (const WrittenFiles::Id& id :
+         {WrittenFiles::Id{1, 10}, {1, 14}, {1, 19}, {1, 20}, {2, 11}}) {
+        EXPECT_TRUE(written.Contains(id)) << id.first << ":" << id.second;
+    }
+    for (const WrittenFiles::Id& id :
+         {WrittenFiles::Id{1, 9}, {1, 15}, {1, 18}, {1, 21}, {2, 10}, {2, 12}, {0, 11}, {3, 11}}) {
+        EXPECT_FALSE(written.Contains(id)) << id.first << ":" << id.second;
+    }
+    EXPECT_EQ(written.RunCount(), 3u) << "1:10-14, 1:19-20, 2:11";
+
+    // A million outputs with new inode numbers in order, a group at a time.
+    WrittenFiles many;
+    for (ino_t first = 1000; first < 1'001'000; first += 8192) {
+        std::vector<WrittenFiles::Id> group;
+        for (ino_t inode = first; inode < std::min<ino_t>(first + 8192, 1'001'000); ++inode) {
+            group.emplace_back(5, inode);
+        }
+        many.Add(std::move(group));
+    }
+    EXPECT_EQ(many.RunCount(), 1u);
+    EXPECT_TRUE(many.Contains({5, 1000}) && many.Contains({5, 1'000'999}));
+    EXPECT_FALSE(many.Contains({5, 999}) || many.Contains({5, 1'001'000}));
+}
+
+// A list's length is not known before it is read: the progress line shows the count alone.
+TEST(ExportCommand, ProgressOfAListShowsTheCountAlone) {
+    const TempDir dir;
+    WriteBytes(dir.File("a.twl"), MapBytes({}));
+    WriteBytes(dir.File("b.twl"), MapBytes({}));
+    testsupport::WriteText(dir.File("list"), dir.File("b.twl") + "\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    const std::vector<std::string> args = {"-f", dir.File("a.twl"), "--files-from",
+                                           dir.File("list")};
+    EXPECT_EQ(RunExportCommand(args, out, err, true, kChunk), 0);
+    EXPECT_EQ(err.str(), std::string(kClearLine) + "書き出し中 1" + kClearLine);
 }
 
 }  // namespace

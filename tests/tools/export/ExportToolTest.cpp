@@ -27,6 +27,7 @@
 #include "support/OrphanAdoption.h"
 #include "support/SyscallFilter.h"
 #include "support/TempDir.h"
+#include "tools/DiagnosticName.h"
 #include "tools/export/BatchExport.h"
 
 namespace {
@@ -480,6 +481,7 @@ TEST(ExportTool, TextOfAMapThatDoesNotLoadIsItsFailure) {
 struct Start {
     rlim_t openFiles = 0;  // the limit of open files, soft and hard, when not 0
     const testsupport::SyscallFilter* filter = nullptr;
+    int standardInput = -1;  // the descriptor that becomes its standard input, when not -1
 };
 
 // The program started in `folder` on `args`, running on while the test goes on; its output
@@ -515,7 +517,8 @@ pid_t StartExport(const std::vector<std::string>& args, const fs::path& folder,
     ::sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     const rlimit limit{start.openFiles, start.openFiles};
-    if (::chdir(folder.c_str()) != 0 ||
+    if ((start.standardInput >= 0 && ::dup2(start.standardInput, STDIN_FILENO) < 0) ||
+        ::chdir(folder.c_str()) != 0 ||
         (start.openFiles != 0 && ::setrlimit(RLIMIT_NOFILE, &limit) != 0) ||
         (start.filter != nullptr && !start.filter->Install())) {
         ::_exit(126);
@@ -668,6 +671,198 @@ TEST(ExportTool, AKilledExportWithNamedTemporaryFilesLeavesWholeOutputs) {
     }
     const auto filter = testsupport::SyscallFilter::RefusingUnnamedFiles().With(kSkippedSyncs);
     EXPECT_GT(KillExportsAtRandom(&filter), 0) << "the temporary files were named";
+}
+
+// The program run in `folder` with the bytes of the file `list` piped to its standard input,
+// as `find -print0 | tarnwell-export --null --files-from -` runs it.
+ChildProcess ExportPiped(const std::string& list, const std::vector<std::string>& args,
+                         const fs::path& folder) {
+    std::vector<std::string> argv = {"/bin/sh", "-c", "cat \"$0\" | exec \"$@\"", list,
+                                     TARNWELL_EXPORT_PROGRAM};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return ChildProcess::RunTool(argv, folder.string());
+}
+
+// A list names maps whatever bytes their names hold, a leading "-" included, with -o and -f;
+// a name that does not load is reported in its place and the others are exported.
+TEST(ExportTool, FilesFromExportsTheListsNamesInTheirOrder) {
+    const TempDir dir;
+    const TempDir scratch;
+    const std::string at = dir.Path().string() + "/";
+    struct Name {
+        std::string name;
+        bool inLines;  // a name that a list of lines can hold
+    };
+    const std::vector<Name> names = {
+        {"with space.twl", true},     {"missing 1.twl", true}, {"line\nend.twl", false},
+        {"\xff\xfe bytes.twl", true}, {"-f.twl", true},        {"--null.twl", true},
+        {"missing\n2.twl", false},
+    };
+    struct Case {
+        std::string label;
+        bool null;
+        bool piped;
+    };
+    for (const Case& c :
+         {Case{"NUL-ended, piped", true, true}, Case{"lines, a file", false, false}}) {
+        const fs::path out = dir.Path() / ("out " + c.label);
+        fs::create_directory(out);
+        WriteText((out / "with space.xml").string(), "earlier");
+        const char ending = c.null ? '\0' : '\n';
+        std::string list;
+        std::string expected;
+        for (std::size_t n = 0; n < names.size(); ++n) {
+            const std::string& name = names[n].name;
+            if (!c.null && !names[n].inLines) {
+                continue;
+            }
+            // An empty name between two ends names nothing.
+            list += name + ending + (n == 2 ? std::string(1, ending) : "");
+            if (name.starts_with("missing")) {
+                expected += Line(DiagnosticName(at + name) + " が見つかりませんでした。");
+            } else {
+                WriteBytes(dir.File(name), MapBytes({n + 31}));
+            }
+        }
+        list.pop_back();  // the last name needs no end
+        const std::string listPath = scratch.File("list");
+        WriteText(listPath, list);
+        std::vector<std::string> args = {"-f", "-o", out.string(), "--files-from",
+                                         c.piped ? "-" : listPath};
+        if (c.null) {
+            args.insert(args.begin() + 1, "--null");
+        }
+        const ChildProcess run =
+            c.piped ? ExportPiped(listPath, args, dir.Path()) : Export(args, dir.Path());
+        EXPECT_EQ(run.status, 1) << c.label;
+        EXPECT_EQ(run.output, expected) << c.label;
+        std::vector<std::string> written;
+        for (std::size_t n = 0; n < names.size(); ++n) {
+            const std::string& name = names[n].name;
+            if ((c.null || names[n].inLines) && !name.starts_with("missing")) {
+                const std::string xml = name.substr(0, name.size() - 4) + ".xml";
+                written.push_back(xml);
+                EXPECT_EQ(ReadBytes((out / xml).string()),
+                          EditorExport(MapBytes({n + 31}), scratch))
+                    << c.label << ": " << xml;
+            }
+        }
+        std::sort(written.begin(), written.end());
+        std::vector<std::string> entries;
+        for (const auto& entry : fs::directory_iterator(out)) {
+            entries.push_back(entry.path().filename().string());
+        }
+        std::sort(entries.begin(), entries.end());
+        EXPECT_EQ(entries, written) << c.label;
+    }
+}
+
+// An empty list is a call with nothing to do. A list that cannot be read is a usage error
+// before anything is written; one that fails part way stops there, after what it gave.
+TEST(ExportTool, AnEmptyListExportsNothingAndAListThatCannotBeReadIsAUsageError) {
+    const TempDir dir;
+    const std::string at = dir.Path().string() + "/";
+    WriteBytes(dir.File("a.twl"), MapBytes({31}));
+    WriteBytes(dir.File("b.twl"), MapBytes({32}));
+    WriteText(dir.File("empty.list"), "");
+    WriteText(dir.File("nul.list"), std::string("b.twl\nc\0.twl\nd.twl\n", 19));
+    fs::create_directory(dir.Path() / "folder.list");
+    const std::string hint = "使い方は tarnwell-export --help で表示されます。\n";
+    const std::string notRead = "入力ファイルの一覧を読み込めませんでした: ";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string output;
+        std::vector<std::string> exported;
+    };
+    std::vector<Case> cases = {
+        {{"--files-from", "empty.list"}, 0, "", {}},
+        {{"-0", "--files-from=/dev/null"}, 0, "", {}},
+        {{"a.twl", "--files-from", "missing.list"},
+         2,
+         Line(notRead + at + "missing.list が見つかりませんでした。") + hint,
+         {}},
+        {{"a.twl", "--files-from", "folder.list"},
+         2,
+         Line(notRead + at + "folder.list へのアクセスは拒否されました。") + hint,
+         {}},
+        {{"--files-from"},
+         2,
+         Line("オプション --files-from には入力ファイルの一覧を指定してください (標準入力は -)。") +
+             hint,
+         {}},
+        {{"--text", "--files-from", "empty.list"},
+         2,
+         Line("--text には表示するファイルを 1 つだけ指定してください。") + hint,
+         {}},
+        {{"a.twl", "--files-from", "nul.list"},
+         2,
+         Line(at + "nul.list には NUL 文字があります。NUL で区切った一覧には --null を付けて"
+                   "ください。"),
+         {"a.xml", "b.xml"}},
+    };
+    if (::geteuid() != 0) {
+        WriteText(dir.File("unreadable.list"), "a.twl\n");
+        ::chmod(dir.File("unreadable.list").c_str(), 0);
+        cases.push_back(
+            {{"--files-from", "unreadable.list"},
+             2,
+             Line(notRead + at + "unreadable.list へのアクセスは拒否されました。") + hint,
+             {}});
+    }
+    for (const Case& c : cases) {
+        const std::string label = ::testing::PrintToString(c.args);
+        const ChildProcess run = Export(c.args, dir.Path());
+        EXPECT_EQ(run.status, c.status) << label;
+        EXPECT_EQ(run.output, c.output) << label;
+        for (const char* name : {"a.xml", "b.xml", "d.xml"}) {
+            const bool exported =
+                std::find(c.exported.begin(), c.exported.end(), name) != c.exported.end();
+            EXPECT_EQ(fs::exists(dir.Path() / name), exported) << label << ": " << name;
+            fs::remove(dir.Path() / name);
+        }
+    }
+}
+
+// The list is read only as far as the chunk at hand: the first chunk is in place while the
+// rest of the list has not been written yet.
+TEST(ExportTool, FilesFromReadsTheListOnlyAsTheChunksNeedIt) {
+    constexpr rlim_t kOpenFiles = 300;
+    const std::size_t kChunk = BatchExport::ChunkSizeFor(kOpenFiles);
+    const TempDir dir;
+    fs::create_directory(dir.Path() / "out");
+    std::string first;
+    std::string rest;
+    for (std::size_t n = 0; n < 2 * kChunk + 1; ++n) {
+        const std::string name = Concat("m", std::to_string(n), ".twl");
+        WriteBytes(dir.File(name), MapBytes({n % MAP_CELLS}));
+        (n < kChunk ? first : rest) += name + '\0';
+    }
+    std::array<int, 2> pipe{};
+    ASSERT_EQ(::pipe2(pipe.data(), O_CLOEXEC), 0);
+    const pid_t pid = StartExport({"-0", "--files-from", "-", "-o", "out"}, dir.Path(),
+                                  Start{kOpenFiles, nullptr, pipe[0]});
+    ::close(pipe[0]);
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::write(pipe[1], first.data(), first.size()), static_cast<ssize_t>(first.size()));
+    // Generous for a busy machine: one chunk takes well under a second.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const fs::path last = dir.Path() / "out" / Concat("m", std::to_string(kChunk - 1), ".xml");
+    while (!fs::exists(last) && std::chrono::steady_clock::now() < deadline) {
+        ::usleep(1000);
+    }
+    EXPECT_TRUE(fs::exists(last)) << "the first chunk waited for the whole list";
+    ASSERT_EQ(::write(pipe[1], rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+    ::close(pipe[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    for (std::size_t n = 0; n < 2 * kChunk + 1; ++n) {
+        CTarnwellDoc doc;
+        doc.m_map[n % MAP_CELLS] = true;
+        EXPECT_EQ(ReadText(dir.File(Concat("out/m", std::to_string(n), ".xml"))), doc.FormatXml())
+            << n;
+    }
 }
 
 }  // namespace
