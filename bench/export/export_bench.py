@@ -4,18 +4,22 @@
     export_bench.py --tool <tarnwell-export> [--maps 10000] [--runs 5] [--folder DIR]
                     [--writer]
 
-Makes --maps varied map files in a fresh folder, then times, --runs times each,
+Makes --maps varied map files in a fresh folder and a list of their names, each ended by
+NUL as find -print0 writes them, then times, --runs times each,
 
-- export:  tarnwell-export -o <new folder> <every map>
-- cp:      cp <every map> <new folder>
+- export:  tarnwell-export --null --files-from - -o <new folder> < <the list>
+- cp:      xargs -0 -a <the list> cp -t <new folder>
 - cp+sync: the same cp, then sync -f <new folder>
 
 each into a folder of its own that exists but is empty, from the maps' folder so that the
-arguments are short names. cp creating the same number of files is the floor of what any
-export can cost; cp then syncing the file system is the floor of what any durable copy
-costs, which the export is. One unmeasured run of each comes first (file cache, first-run
-costs), then they alternate. Prints the medians and the ratios export / cp and
-export / cp+sync.
+names are short. The export takes every map in one call, however many there are; xargs
+splits the list for cp where the kernel's limit on arguments requires it. cp creating the
+same number of files is the floor of what any export can cost; cp then syncing the file
+system is the floor of what any durable copy costs, which the export is. One unmeasured run
+of each comes first (file cache, first-run costs), then they alternate. Prints the medians,
+the ratios export / cp and export / cp+sync, and the export's peak memory (its maximum
+resident set). The outputs of the first export are checked byte for byte against the export
+of each map: "<map>", the 900 cell digits separated by commas, "</map>" and a line end.
 
 With --writer, another program writes all the while to a file beside the maps, in the same
 file system, without syncing: what a sync of the file system costs when it has to bring
@@ -26,7 +30,6 @@ import argparse
 import multiprocessing
 import os
 import random
-import shutil
 import statistics
 import subprocess
 import sys
@@ -50,42 +53,74 @@ def make_map(rng):
     return bytes(cells)
 
 
-def make_maps(folder, count):
+def make_maps(folder, count, list_path):
+    """Writes the maps and the NUL-ended list of their names; returns the number of maps."""
     rng = random.Random(20240611)
     width = len(str(count))
-    names = []
-    for n in range(count):
-        name = f"map{n:0{width}d}.twl"
-        with open(os.path.join(folder, name), "wb") as f:
-            f.write(make_map(rng))
-        names.append(name)
-    return names
+    with open(list_path, "wb") as names:
+        for n in range(count):
+            name = f"map{n:0{width}d}.twl"
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(make_map(rng))
+            names.write(name.encode() + b"\0")
+    return count
 
 
-def timed(argv, cwd):
-    started = time.perf_counter()
-    done = subprocess.run(argv, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    elapsed = time.perf_counter() - started
-    if done.returncode != 0:
-        raise SystemExit(f"{argv[0]} ended with status {done.returncode}:\n"
-                         + done.stderr.decode(errors="replace")[:2000])
-    return elapsed
+def export_of(cells):
+    return b"<map>" + b",".join(b"1" if c else b"0" for c in cells[:MAP_BYTES]) + b"</map>\n"
 
 
-def one_run(kind, tool, maps, names, work, index):
+def check_outputs(maps, out):
+    """Every output holds the export of its map, byte for byte; returns how many there are."""
+    checked = 0
+    for entry in os.scandir(maps):
+        with open(entry.path, "rb") as f:
+            expected = export_of(f.read())
+        output = os.path.join(out, entry.name[:-len(".twl")] + ".xml")
+        with open(output, "rb") as f:
+            if f.read() != expected:
+                raise SystemExit(f"{output} is not the export of {entry.path}")
+        checked += 1
+    return checked
+
+
+def timed(argv, cwd, stdin=None):
+    """The seconds that `argv` took and its peak resident set in KiB.
+
+    GNU time starts the program and reads its peak: a process started by Python itself
+    would count Python's own memory as well, which it had before its exec."""
+    with tempfile.NamedTemporaryFile(prefix="tarnwell-export-bench-peak-") as peak:
+        started = time.perf_counter()
+        done = subprocess.run(["/usr/bin/time", "-q", "-f", "%M", "-o", peak.name, *argv],
+                              cwd=cwd, stdin=stdin, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.PIPE)
+        elapsed = time.perf_counter() - started
+        if done.returncode != 0:
+            raise SystemExit(f"{argv[0]} ended with status {done.returncode}:\n"
+                             + done.stderr.decode(errors="replace")[:2000])
+        return elapsed, int(peak.read().split()[-1])
+
+
+def one_run(kind, tool, maps, list_path, count, work, index, check=False):
+    """The seconds of one run of `kind` and, for the export, its peak memory in KiB."""
     out = os.path.join(work, f"{kind}-{index}")
     os.mkdir(out)
+    peak = None
     if kind == "export":
-        elapsed = timed([tool, "-o", out, *names], maps)
+        with open(list_path, "rb") as names:
+            elapsed, peak = timed([tool, "--null", "--files-from", "-", "-o", out], maps, names)
     else:
-        elapsed = timed(["cp", *names, out], maps)
+        elapsed, _ = timed(["xargs", "-0", "-a", list_path, "cp", "-t", out], maps)
         if kind == "cp+sync":
-            elapsed += timed(["sync", "-f", out], maps)
+            elapsed += timed(["sync", "-f", out], maps)[0]
     written = len(os.listdir(out))
-    if written != len(names):
-        raise SystemExit(f"{kind} wrote {written} files of {len(names)}")
-    shutil.rmtree(out)
-    return elapsed
+    if written != count:
+        raise SystemExit(f"{kind} wrote {written} files of {count}")
+    if check and check_outputs(maps, out) != count:
+        raise SystemExit(f"not every map of {count} was checked")
+    # rm is much quicker than Python at a million files.
+    subprocess.run(["rm", "-rf", "--", out], check=True)
+    return elapsed, peak
 
 
 def keep_writing(path):
@@ -118,22 +153,27 @@ def main():
     try:
         maps = os.path.join(work, "maps")
         os.mkdir(maps)
-        names = make_maps(maps, args.maps)
+        list_path = os.path.join(work, "maps.list")
+        count = make_maps(maps, args.maps, list_path)
         if args.writer:
             writer = multiprocessing.Process(target=keep_writing,
                                              args=(os.path.join(work, "writer"),), daemon=True)
             writer.start()
         times = {"export": [], "cp": [], "cp+sync": []}
+        peaks = []
         for kind in times:
-            one_run(kind, tool, maps, names, work, "warm-up")
+            one_run(kind, tool, maps, list_path, count, work, "warm-up", check=kind == "export")
         for index in range(args.runs):
             for kind in times:
-                times[kind].append(one_run(kind, tool, maps, names, work, index))
+                elapsed, peak = one_run(kind, tool, maps, list_path, count, work, index)
+                times[kind].append(elapsed)
+                if peak is not None:
+                    peaks.append(peak)
     finally:
         if writer is not None:
             writer.terminate()
             writer.join()
-        shutil.rmtree(work, ignore_errors=True)
+        subprocess.run(["rm", "-rf", "--", work])
 
     writing = ", another program writing meanwhile" if args.writer else ""
     print(f"{args.maps} maps per call, {args.runs} runs each, in {os.path.dirname(work)}"
@@ -147,6 +187,10 @@ def main():
     print(f"  ratio: export / cp = {medians['export'] / medians['cp']:.2f}")
     print(f"  ratio: export / cp+sync = {medians['export'] / medians['cp+sync']:.2f}"
           " (the durable floor)")
+    print(f"  export peak memory: median {statistics.median(peaks) / 1024:.1f} MiB, "
+          f"largest {max(peaks) / 1024:.1f} MiB   runs: "
+          + " ".join(f"{p / 1024:.1f}" for p in peaks))
+    print(f"  every output of the first export checked: {count} files, each the map's export")
     return 0
 
 

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # bench/export/run.sh [export_bench.py option...]
 # Builds tarnwell-export optimised (in build/bench, or in the folder that
-# TARNWELL_BENCH_BUILD names) and times exporting many maps in one call against copying the
-# same files with cp, and with cp then sync -f: medians of several runs and both ratios.
+# TARNWELL_BENCH_BUILD names) and times exporting many maps in one call, their names read
+# from a NUL-ended list on standard input (--files-from -), against copying the same files
+# with cp, and with cp then sync -f: medians of several runs, both ratios and the export's
+# peak memory. --maps N goes to a million and more (a million maps take about 8 GiB of disk
+# and two million inodes while they run: --folder puts them where there is room).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
