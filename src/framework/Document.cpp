@@ -13,6 +13,8 @@
 #include "FileErrorMessage.h"
 #include "FileException.h"
 #include "Frame.h"
+#include "MemoryFile.h"
+#include "PathName.h"
 #include "ReadingFile.h"
 #include "ReplacingFile.h"
 #include "ResourceStrings.h"
@@ -54,8 +56,14 @@ std::string ProposalFromTitle(const std::string& title) {
 bool Document::OnNewDocument() {
     DeleteContents();
     m_pathName.clear();
+    RememberFile(std::nullopt);
     SetModifiedFlag(false);
     return true;
+}
+
+void Document::RememberFile(const std::optional<FileIdentity>& identity) {
+    m_fileIdentity = identity;
+    m_seenIdentity = identity;
 }
 
 WinApp* Document::GetApp() const noexcept {
@@ -85,6 +93,9 @@ void Document::SetPathName(const std::string& path, bool addToMru) {
 }
 
 bool Document::OnOpenDocument(const std::string& path) {
+    // Taken before the read: a change made while reading then shows as a change later,
+    // rather than hiding behind the identity of a file whose bytes were not all read.
+    const std::optional<FileIdentity> identity = FileIdentity::Of(path);
     std::unique_ptr<File> file;
     try {
         file = GetFile(path, FileAccess::read);
@@ -109,6 +120,7 @@ bool Document::OnOpenDocument(const std::string& path) {
         ReportSaveLoadException(path, std::current_exception(), false, AFX_IDP_FAILED_TO_OPEN_DOC);
         return false;
     }
+    RememberFile(identity);
     SetModifiedFlag(false);
     return true;
 }
@@ -135,6 +147,7 @@ bool Document::OnSaveDocument(const std::string& path) {
         ReportSaveLoadException(path, std::current_exception(), true, AFX_IDP_FAILED_TO_SAVE_DOC);
         return false;
     }
+    RememberFile(FileIdentity::Of(path));
     SetModifiedFlag(false);
     return true;
 }
@@ -186,6 +199,24 @@ void Document::ReportSaveLoadException(const std::string& path, const std::excep
     }
 }
 
+std::string Document::PromptName(WinApp& app) const {
+    std::string name = m_pathName.empty() ? m_title : app.GetUi().GetDisplayName(m_pathName);
+    if (name.empty()) {
+        name = LoadString(AFX_IDS_UNTITLED);
+    }
+    return name;
+}
+
+bool Document::AskAboutFile(unsigned textId) {
+    WinApp* app = GetApp();
+    if (app == nullptr) {
+        return false;
+    }
+    const std::string text = FormatString1(LoadString(textId), PromptName(*app));
+    return app->DoMessageBox(text, UiServices::Buttons::yesNo, UiServices::Icon::question) ==
+           UiServices::Answer::yes;
+}
+
 bool Document::SaveModified() {
     if (!IsModified()) {
         return true;
@@ -194,11 +225,7 @@ bool Document::SaveModified() {
     if (app == nullptr) {
         return false;  // nobody can be asked, so the changes are kept
     }
-    std::string name = m_pathName.empty() ? m_title : app->GetUi().GetDisplayName(m_pathName);
-    if (name.empty()) {
-        name = LoadString(AFX_IDS_UNTITLED);
-    }
-    const std::string text = FormatString1(LoadString(AFX_IDP_ASK_TO_SAVE), name);
+    const std::string text = FormatString1(LoadString(AFX_IDP_ASK_TO_SAVE), PromptName(*app));
     switch (app->DoMessageBox(text, UiServices::Buttons::yesNoCancel, UiServices::Icon::question)) {
         case UiServices::Answer::yes:
             return DoFileSave();
@@ -243,6 +270,9 @@ bool Document::DoSave(const std::optional<std::string>& path, bool replace) {
         }
         target = *chosen;
     }
+    if (!ConfirmReplacingChangedFile(target)) {
+        return false;
+    }
     const WaitCursor wait(GetUi());
     if (!OnSaveDocument(target)) {
         // A name chosen just now whose file was overwritten in place holds a partial map of
@@ -257,6 +287,59 @@ bool Document::DoSave(const std::optional<std::string>& path, bool replace) {
         SetPathName(target, true);
     }
     return true;
+}
+
+bool Document::ConfirmReplacingChangedFile(const std::string& target) {
+    if (m_pathName.empty() || !IsSameFile(target, m_pathName)) {
+        return true;
+    }
+    const std::optional<FileIdentity> now = FileIdentity::Of(m_pathName);
+    if (!now || now == m_fileIdentity) {
+        return true;
+    }
+    // Asked about here, this change needs no second question when the window is active again.
+    m_seenIdentity = now;
+    return AskAboutFile(AFX_IDP_ASK_TO_REPLACE_CHANGED);
+}
+
+void Document::CheckFileOnDisk() {
+    if (m_pathName.empty() || m_checkingFile) {
+        return;
+    }
+    const std::optional<FileIdentity> now = FileIdentity::Of(m_pathName);
+    if (now == m_seenIdentity) {
+        return;
+    }
+    m_seenIdentity = now;
+    if (now == m_fileIdentity) {
+        return;
+    }
+    m_checkingFile = true;
+    if (!IsModified() || (now && AskAboutFile(AFX_IDP_ASK_TO_RELOAD))) {
+        ReloadDocument();
+    }
+    m_checkingFile = false;
+}
+
+bool Document::ReloadDocument() {
+    const bool wasModified = IsModified();
+    MemoryFile shown;
+    try {
+        Archive archive(shown, Archive::Mode::store);
+        Serialize(archive);
+        archive.Close();
+    } catch (...) {
+        return false;  // what is shown could not be kept aside, so it is not given up
+    }
+    const bool read = OnOpenDocument(m_pathName);
+    if (!read) {
+        MemoryFile kept(shown.GetBytes());
+        Archive archive(kept, Archive::Mode::load);
+        Serialize(archive);
+        SetModifiedFlag(wasModified);
+    }
+    UpdateAllViews();
+    return read;
 }
 
 void Document::UpdateAllViews() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CmdTarget.h"
+#include "FileIdentity.h"
 
 namespace fw {
 
@@ -34,16 +35,19 @@ class Document : public CmdTarget {
     virtual void DeleteContents() {}
 
     // Puts a new, untitled document in place: DeleteContents, an empty path name and a
-    // clear modified flag. Returns false when the document could not be made new.
+    // clear modified flag; no file is remembered. Returns false when the document could not
+    // be made new.
     virtual bool OnNewDocument();
 
     // Reads the map from the file at `path`: the file is opened for reading, the content
     // deleted, the modified flag set, and Serialize runs on a loading archive unless the file
     // is empty; then the flag is cleared. Every failure is reported here. False when
-    // nothing was read; the flag is still set then if reading had begun.
+    // nothing was read; the flag is still set then if reading had begun. Once read, the
+    // file's identity as it was before the read is the one remembered.
     virtual bool OnOpenDocument(const std::string& path);
     // Writes the document to the file at `path` through a storing archive and clears the
-    // modified flag. Every failure is reported here; the document is unchanged then.
+    // modified flag; the identity of the file written is then the one remembered. Every
+    // failure is reported here; the document is unchanged then.
     virtual bool OnSaveDocument(const std::string& path);
 
     enum class FileAccess { read, write };
@@ -75,7 +79,24 @@ class Document : public CmdTarget {
     // path name, or the title with the template's extension). True once saved, with the
     // path name, title and recent list following the file. A failed save to a name chosen
     // in the dialog deletes what it wrote there only when it wrote the target directly.
+    // A target that is the file of the path name, changed by another program since the
+    // document read or wrote it, is replaced only after the user agreed; No leaves that file
+    // as it is and the document modified, and returns false as a cancel does. A file gone
+    // from there meanwhile is written again without asking.
     virtual bool DoSave(const std::optional<std::string>& path, bool replace = true);
+
+    // When the document's window is active again: deals once with each change that another
+    // program made to the file of the path name since the document read or wrote it.
+    // Unmodified, the document reads the file again (ReloadDocument), without a prompt; a
+    // file gone from there is reported so, once. Modified, it asks whether to discard its
+    // changes and read the file again; No keeps them, still modified, and a gone file asks
+    // nothing (Save writes it again).
+    virtual void CheckFileOnDisk();
+    // Reads the file of the path name again in place of the content, keeping the path name,
+    // title and recent list, and repaints the views. A file that does not load is reported
+    // as Open reports it, and the content and modified flag stay as they were. True once
+    // read.
+    bool ReloadDocument();
 
     // The full path of the file the document was read from or saved to; empty if none.
     const std::string& GetPathName() const noexcept { return m_pathName; }
@@ -107,11 +128,26 @@ class Document : public CmdTarget {
     void OnFileClose(CommandId id);
 
   private:
+    // The name that prompts give the document: the display name of its file, else its
+    // title, else "無題".
+    std::string PromptName(WinApp& app) const;
+    // A Yes/No question about the document's file, string `textId` with the name for %1:
+    // true for Yes. False when nobody can be asked.
+    bool AskAboutFile(unsigned textId);
+    // Before writing `target`: false unless it may be replaced (see DoSave).
+    bool ConfirmReplacingChangedFile(const std::string& target);
+    // The file as the document has just read or written it.
+    void RememberFile(const std::optional<FileIdentity>& identity);
+
     SingleDocTemplate* m_docTemplate = nullptr;
     std::string m_pathName;
     std::string m_title;
     bool m_modified = false;
     bool m_wroteTargetDirectly = false;  // the last failed write changed bytes of the target
+    std::optional<FileIdentity> m_fileIdentity;  // the file as last read or written
+    // The file as last looked at: a change is dealt with once, not at every look.
+    std::optional<FileIdentity> m_seenIdentity;
+    bool m_checkingFile = false;  // a check is asking or reading; nested activations wait
 };
 
 }  // namespace fw

@@ -51,3 +51,8 @@ inline constexpr unsigned AFX_IDP_UNREG_DONE = 61707;
 inline constexpr unsigned AFX_IDP_FAILED_INVALID_FORMAT = 61728;
 // The file-error text of cause c has the id AFX_IDP_FILE_NONE + c.
 inline constexpr unsigned AFX_IDP_FILE_NONE = 61856;
+
+// The framework's own questions about a document's file that another program changed,
+// beyond the standard strings: Yes/No, %1 the document's name.
+inline constexpr unsigned AFX_IDP_ASK_TO_RELOAD = 61888;  // discard the changes, read again
+inline constexpr unsigned AFX_IDP_ASK_TO_REPLACE_CHANGED = 61889;  // write over the other's file

@@ -87,6 +87,12 @@ constexpr std::array kStrings{
     StringResource{61868, "%1 へのアクセス中にロック違反が発生しました。"},
     StringResource{61869, "%1 へのアクセス中にディスクがいっぱいになりました。"},
     StringResource{61870, "%1 の末尾以降にアクセスしようとしました。"},
+    StringResource{61888,
+                   "%1 は別のプログラムによって変更されました。このドキュメントへの変更を破棄して、"
+                   "ファイルを読み込み直しますか?"},
+    StringResource{61889,
+                   "%1 は別のプログラムによって変更されました。別のプログラムによる変更を破棄して、"
+                   "上書き保存しますか?"},
 };
 static_assert(fw::IsSortedById(kStrings), "the string table is sorted by id, without repeats");
 

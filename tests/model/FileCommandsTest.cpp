@@ -1,5 +1,6 @@
 // The file commands on the map document with real files: New, Open, Save, Save As, the
 // save-changes prompt and the document's state after each, as the user meets them.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -39,6 +40,12 @@ using testsupport::WriteBytes;
 
 constexpr const char* kAskUntitled = "無題 への変更を保存しますか?";
 constexpr const char* kBadFormat = "予期しないファイル形式です。";
+constexpr const char* kAskReload =
+    "maze.twl は別のプログラムによって変更されました。このドキュメントへの変更を破棄して、ファイル"
+    "を読み込み直しますか?";
+constexpr const char* kAskReplace =
+    "maze.twl は別のプログラムによって変更されました。別のプログラムによる変更を破棄して、上書き"
+    "保存しますか?";
 
 std::vector<int> SetCells(const CTarnwellDoc& doc) {
     std::vector<int> cells;
@@ -70,6 +77,38 @@ class FileCommandsTest : public testing::Test {
     fw::Document* Open(const std::string& path) { return app.OpenDocumentFile(path); }
     void Command(fw::CommandId id) { Frame().SendCommand(id); }
     std::string File(const std::string& name) { return dir.File(name); }
+    // The window is active again.
+    void Activate() { Doc().CheckFileOnDisk(); }
+
+    // Another program changes the file as git does: a new file renamed over it.
+    static void RenameOver(const std::string& path, const Bytes& bytes) {
+        WriteBytes(path + ".new", bytes);
+        fs::rename(path + ".new", path);
+    }
+    // Another program rewrites the file in place, as soon after the last write as the file
+    // system's clock can tell apart: one nanosecond.
+    static void RewriteInPlace(const std::string& path, const Bytes& bytes) {
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        WriteBytes(path, bytes);
+        timespec times[2] = {before.st_atim, before.st_mtim};
+        if (++times[1].tv_nsec == 1000000000) {
+            times[1] = {times[1].tv_sec + 1, 0};
+        }
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+    // Opens the map at `path` with `cells` set and edits cell 32 when `modified`.
+    void OpenMap(const std::string& path, const std::vector<std::size_t>& cells, bool modified) {
+        ui.m_boxAnswers = {Answer::no};
+        Command(ID_FILE_NEW);  // else the file open already would not be read
+        WriteBytes(path, MapBytes(cells));
+        ASSERT_NE(Open(path), nullptr);
+        if (modified) {
+            Edit(32);
+        }
+        ui.m_boxes.clear();
+        ui.m_boxAnswers.clear();
+    }
 
     TempDir dir;
     FakeUiServices ui;
@@ -499,6 +538,201 @@ TEST_F(FileCommandsTest, OpenAsksForAnExistingFile) {
     EXPECT_NE(ui.m_dialogs[0].flags & fw::UiServices::fileMustExist, 0U);
     EXPECT_EQ(ui.m_dialogs[0].filters[0].description, "Tarnwell Files (*.twl)");
     EXPECT_EQ(SetCells(Doc()), std::vector<int>{8});
+}
+
+// A map unmodified in the editor that another program changed shows the file's new cells
+// when the window is active again, asking nothing and keeping its name, title and recent
+// entry; it is read once per change.
+TEST_F(FileCommandsTest, AnUnmodifiedMapShowsTheFileAsAnotherProgramLeftIt) {
+    struct Case {
+        const char* name;
+        bool throughLink;
+        void (*change)(const std::string& path, const Bytes& bytes);
+    };
+    const Case cases[] = {
+        {"renamed over", false, RenameOver},
+        {"rewritten in place", false, RewriteInPlace},
+        {"a link's file renamed over", true, RenameOver},
+    };
+    const std::string path = File("maze.twl");
+    for (const Case& c : cases) {
+        OpenMap(path, {31}, false);
+        std::string shown = path;
+        if (c.throughLink) {
+            // Opened through the link, as at start-up before the window exists.
+            fs::remove(File("link.twl"));
+            fs::create_symlink("maze.twl", File("link.twl"));
+            shown = File("link.twl");
+            ASSERT_NE(app.GetDocTemplate()->OpenDocumentFile(shown, true), nullptr);
+        }
+        const std::size_t updates = InitialUpdates();
+        const int repaints = Frame().m_viewUpdates;
+        Activate();  // nothing changed yet
+        EXPECT_EQ(Frame().m_viewUpdates, repaints) << c.name;
+
+        c.change(path, MapBytes({31, 500}));
+        Activate();
+        EXPECT_TRUE(ui.m_boxes.empty()) << c.name;
+        EXPECT_EQ(SetCells(Doc()), (std::vector<int>{31, 500})) << c.name;
+        EXPECT_FALSE(Doc().IsModified()) << c.name;
+        EXPECT_EQ(Doc().GetPathName(), shown) << c.name;
+        EXPECT_EQ(Frame().m_caption,
+                  std::string("Tarnwell - ") + fs::path(shown).filename().string());
+        EXPECT_EQ(Recent(0), shown) << c.name;
+        EXPECT_EQ(Frame().m_viewUpdates, repaints + 1) << c.name << ": repainted";
+        EXPECT_EQ(InitialUpdates(), updates) << c.name << ": not fitted again";
+
+        // What is on screen now is the file: a save asks nothing.
+        Edit(40);
+        Command(ID_FILE_SAVE);
+        EXPECT_TRUE(ui.m_boxes.empty()) << c.name;
+        EXPECT_EQ(ReadBytes(path), MapBytes({31, 40, 500})) << c.name;
+    }
+}
+
+// A file that no longer loads is reported once, and the map on screen stays as it was.
+TEST_F(FileCommandsTest, AnUnmodifiedMapKeepsItsCellsWhenTheChangedFileDoesNotLoad) {
+    const std::string path = File("maze.twl");
+    const std::pair<std::string, std::function<void()>> cases[] = {
+        {kBadFormat, [&] { RenameOver(path, MapBytes({1}, 899)); }},
+        {path + " が見つかりませんでした。", [&] { fs::remove(path); }},
+    };
+    for (const auto& [message, change] : cases) {
+        OpenMap(path, {31}, false);
+        change();
+        Activate();
+        Activate();
+        EXPECT_EQ(ui.BoxTexts(), std::vector<std::string>{message});
+        EXPECT_EQ(SetCells(Doc()), std::vector<int>{31}) << message;
+        EXPECT_FALSE(Doc().IsModified()) << message;
+        EXPECT_EQ(Doc().GetPathName(), path);
+        EXPECT_EQ(Frame().m_caption, "Tarnwell - maze.twl");
+    }
+}
+
+// A modified map asks once per change whether to discard its edits and read the file again.
+TEST_F(FileCommandsTest, AModifiedMapAsksOnceBeforeReadingTheChangedFileAgain) {
+    const std::string path = File("maze.twl");
+    OpenMap(path, {31}, true);
+    RenameOver(path, MapBytes({500}));
+    // While the question is open the window is activated again, and the file changes once
+    // more: nothing is asked inside the question.
+    ui.m_onMessageBox = [&](const fw::UiServices::MessageBoxRequest&) {
+        ui.m_onMessageBox = nullptr;
+        RewriteInPlace(path, MapBytes({600}));
+        Activate();
+    };
+    ui.m_boxAnswers = {Answer::no};
+    Activate();
+    ASSERT_EQ(ui.BoxTexts(), std::vector<std::string>{kAskReload});
+    EXPECT_EQ(ui.m_boxes[0].buttons, fw::UiServices::Buttons::yesNo);
+    EXPECT_EQ(ui.m_boxes[0].icon, fw::UiServices::Icon::question);
+    EXPECT_EQ(ui.m_boxes[0].caption, "Tarnwell");
+    EXPECT_EQ(SetCells(Doc()), (std::vector<int>{31, 32})) << "No keeps the edit";
+    EXPECT_TRUE(Doc().IsModified());
+
+    ui.m_boxAnswers = {Answer::no};
+    Activate();  // the change made while asking
+    Activate();  // nothing new
+    EXPECT_EQ(ui.m_boxes.size(), 2U);
+    EXPECT_EQ(SetCells(Doc()), (std::vector<int>{31, 32}));
+
+    // Yes reads the file; one that does not load is reported and the edit stays.
+    RenameOver(path, MapBytes({1}, 899));
+    ui.m_boxAnswers = {Answer::yes};
+    Activate();
+    EXPECT_EQ(ui.BoxTexts(),
+              (std::vector<std::string>{kAskReload, kAskReload, kAskReload, kBadFormat}));
+    EXPECT_EQ(SetCells(Doc()), (std::vector<int>{31, 32}));
+    EXPECT_TRUE(Doc().IsModified());
+    RenameOver(path, MapBytes({700}));
+    ui.m_boxAnswers = {Answer::yes};
+    Activate();
+    EXPECT_EQ(ui.m_boxes.size(), 5U);
+    EXPECT_EQ(SetCells(Doc()), std::vector<int>{700});
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_EQ(Doc().GetPathName(), path);
+
+    // A modified map whose file is gone asks nothing: a save writes it again.
+    Edit(33);
+    fs::remove(path);
+    const std::size_t boxes = ui.m_boxes.size();
+    Activate();
+    EXPECT_EQ(ui.m_boxes.size(), boxes);
+    EXPECT_TRUE(Doc().IsModified());
+}
+
+// Every road that saves a modified map over its file asks first when another program has
+// changed that file: No leaves the other program's bytes and the map modified, and the
+// action that asked is abandoned; Yes writes the map. A deleted file is written again.
+TEST_F(FileCommandsTest, NoSaveReplacesAFileChangedByAnotherProgramWithoutAsking) {
+    const std::string path = File("maze.twl");
+    struct Road {
+        const char* name;
+        std::function<bool()> save;  // true when the action went on
+        std::vector<Answer> before;  // answers to what asks before our question
+    };
+    const Road roads[] = {
+        {"Save",
+         [&] {
+             Command(ID_FILE_SAVE);
+             return !Doc().IsModified();
+         },
+         {}},
+        {"Save As, same path",
+         [&] {
+             ui.m_dialogAnswers = {path};
+             Command(ID_FILE_SAVE_AS);
+             return !Doc().IsModified();
+         },
+         {}},
+        {"Yes at the prompt before New",
+         [&] {
+             Command(ID_FILE_NEW);
+             return Doc().GetPathName().empty();
+         },
+         {Answer::yes}},
+        {"log-off", [&] { return app.SaveAllModified(); }, {Answer::yes}},
+    };
+    const Bytes theirs = MapBytes({500});
+    for (const Road& road : roads) {
+        for (const bool agree : {false, true}) {
+            const std::string label = std::string(road.name) + (agree ? ", Yes" : ", No");
+            OpenMap(path, {31}, true);
+            RenameOver(path, theirs);
+            ui.m_boxAnswers = {road.before.begin(), road.before.end()};
+            ui.m_boxAnswers.push_back(agree ? Answer::yes : Answer::no);
+
+            EXPECT_EQ(road.save(), agree) << label;
+            ASSERT_EQ(ui.m_boxes.size(), road.before.size() + 1) << label;
+            EXPECT_EQ(ui.m_boxes.back().text, kAskReplace) << label;
+            EXPECT_EQ(ui.m_boxes.back().buttons, fw::UiServices::Buttons::yesNo) << label;
+            EXPECT_EQ(ui.m_boxes.back().icon, fw::UiServices::Icon::question) << label;
+            EXPECT_EQ(ReadBytes(path), agree ? MapBytes({31, 32}) : theirs) << label;
+            if (agree) {
+                continue;
+            }
+            EXPECT_TRUE(Doc().IsModified()) << label;
+            EXPECT_EQ(SetCells(Doc()), (std::vector<int>{31, 32})) << label;
+            EXPECT_EQ(Doc().GetPathName(), path) << label;
+            // Asked about once, the change asks nothing more when the window is active again.
+            const std::size_t boxes = ui.m_boxes.size();
+            Activate();
+            EXPECT_EQ(ui.m_boxes.size(), boxes) << label;
+        }
+    }
+
+    // After the last Yes the file is the map's own again: the next save asks nothing.
+    // Deleted, it is written again without asking (by Save As, as the file is gone).
+    ui.m_boxes.clear();
+    Edit(33);
+    Command(ID_FILE_SAVE);
+    fs::remove(path);
+    Edit(34);
+    ui.m_dialogAnswers = {path};
+    Command(ID_FILE_SAVE);
+    EXPECT_TRUE(ui.m_boxes.empty());
+    EXPECT_EQ(ReadBytes(path), MapBytes({31, 32, 33, 34}));
 }
 
 }  // namespace

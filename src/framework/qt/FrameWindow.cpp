@@ -1,6 +1,7 @@
 #include "FrameWindow.h"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLayout>
 #include <array>
@@ -225,6 +226,24 @@ void FrameWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+}
+
+void FrameWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow()) {
+        return;
+    }
+    // Queued: a question about the file must not open inside the activation's own handling.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            Document* document = GetActiveDocument();
+            if (document != nullptr && isActiveWindow() &&
+                QApplication::activeModalWidget() == nullptr) {
+                document->CheckFileOnDisk();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void FrameWindow::dragEnterEvent(QDragEnterEvent* event) {

@@ -99,6 +99,9 @@ class FrameWindow : public QMainWindow, public Frame {
     QMenu* createPopupMenu() override;
     // The document's save-changes prompt first; its Cancel keeps the window open.
     void closeEvent(QCloseEvent* event) override;
+    // When the window becomes active again, the document looks at its file (CheckFileOnDisk),
+    // once the activation is over and while no modal window is open.
+    void changeEvent(QEvent* event) override;
     // Drops of local files are taken from start-up on; other URLs are not.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
