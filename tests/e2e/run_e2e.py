@@ -837,6 +837,121 @@ def launch_two_maps(editor):
                     pass
 
 
+CHANGED_NAME = "迷路 4.twl"
+CHANGED_CELLS = {(4, 4), (25, 25)}
+OTHER_PROGRAM = "other program"
+
+
+def changed_map(cwd):
+    return Start([write_map(cwd, CHANGED_NAME, CHANGED_CELLS)], f"Tarnwell - {CHANGED_NAME}")
+
+
+def rename_over(path, cells):
+    """Another program writes the map as git does: a new file renamed over it."""
+    with open(path + ".new", "wb") as f:
+        f.write(map_bytes(cells))
+    os.rename(path + ".new", path)
+
+
+def rewrite_in_place(path, cells):
+    """Another program writes the map into the file that is there."""
+    with open(path, "r+b") as f:
+        f.write(map_bytes(cells))
+        f.truncate()
+
+
+def change_while_away(editor, change, cells):
+    """Another window takes the focus, `change(path, cells)` writes the map file, and the
+    editor's window is activated again."""
+    session = editor.session
+    windows = session.visible_windows(f"^{OTHER_PROGRAM}$")
+    if not windows:
+        session.start(["xmessage", "-title", OTHER_PROGRAM, OTHER_PROGRAM], log="xmessage.log")
+        windows = [dialog_window(session, OTHER_PROGRAM)]
+    session.activate(windows[0])
+    try:
+        wait_until("the other window to take the focus",
+                   lambda: session.active_window() == windows[0], 10, 0.1)
+    except SessionError as e:
+        raise Failure(str(e))
+    # Qt takes a window's loss of the focus as a deactivation only when the focus stays away
+    # for a moment: a user who went to a terminal stays longer than that.
+    time.sleep(1)
+    change(os.path.join(editor.cwd, CHANGED_NAME), cells)
+    # Not waited for as the editor's own: a question may take the focus from it at once.
+    session.xdotool("windowactivate", editor.window)
+    try:
+        wait_until("the editor to take the focus back",
+                   lambda: session.active_window() not in (None, windows[0]), 10, 0.1)
+    except SessionError as e:
+        raise Failure(str(e))
+
+
+def answer_file_question(editor, key, screenshot):
+    """Waits for the editor's question box, keeps a screenshot of it, answers it with `key`
+    and waits until it has closed."""
+    session = editor.session
+    prompt = dialog_window(session, PROMPT_CAPTION)
+    settle()
+    editor.save_screenshot(screenshot)
+    session.activate(prompt)
+    session.key(key)
+    try:
+        session.wait_window_gone(prompt)
+    except SessionError as e:
+        raise Failure(f"'{key}' did not close the question: {e}")
+
+
+@case(start=changed_map)
+def changed_on_disk_unmodified(editor):
+    """A map unmodified in the editor that another program rewrote (renamed over it, or in
+    place) shows the new cells once the window is active again, without a question, under
+    its own name."""
+    editor.expect_view(CHANGED_CELLS, f"start-up with {CHANGED_NAME}")
+    for change, cells in ((rename_over, {(2, 2)}), (rewrite_in_place, {(3, 3), (26, 3)})):
+        change_while_away(editor, change, cells)
+        editor.expect_view(cells, f"the window active again after the file was {change.__name__}")
+        editor.expect_caption(f"Tarnwell - {CHANGED_NAME}")
+        expect(not editor.session.visible_windows(f"^{PROMPT_CAPTION}$"),
+               f"a question opened; screenshot {editor.save_screenshot('unmodified_question')}")
+
+
+@case(start=changed_map)
+def changed_on_disk_modified(editor):
+    """A modified map whose file another program rewrote: the window active again asks
+    whether to read the file again, and No keeps the edit; Save then asks before it writes,
+    No leaves the other program's file byte for byte and Yes writes the editor's map."""
+    path = os.path.join(editor.cwd, CHANGED_NAME)
+    ours = set(CHANGED_CELLS)
+    for change, theirs in ((rename_over, {(2, 2)}), (rewrite_in_place, {(3, 3), (26, 3)})):
+        how = change.__name__
+        editor.press(20, 20)
+        ours ^= {(1, 1)}
+        editor.expect_view(ours, "a press at (20, 20)")
+        change_while_away(editor, change, theirs)
+        answer_file_question(editor, "n", f"reload_question_{how}")
+        editor.expect_view(ours, f"No at the question after the file was {how}")
+
+        editor.focus()
+        editor.session.key("ctrl+s")
+        answer_file_question(editor, "n", f"replace_question_{how}")
+        time.sleep(0.5)
+        expect(file_bytes(path) == map_bytes(theirs),
+               f"No at the question before saving changed {path} ({how})")
+        names = sorted(os.listdir(editor.cwd))
+        expect(names == [CHANGED_NAME], f"the working folder holds {names}")
+        editor.expect_view(ours, f"No at the question before saving ({how})")
+
+        editor.focus()
+        editor.session.key("ctrl+s")
+        answer_file_question(editor, "y", f"replace_question_yes_{how}")
+        try:
+            wait_until(f"{CHANGED_NAME} to be saved",
+                       lambda: file_bytes(path) == map_bytes(ours), 10, 0.1)
+        except SessionError as e:
+            raise Failure(f"Yes at the question before saving did not save {path}: {e}")
+
+
 def window_pid(session, window):
     """The process that shows `window`, by its _NET_WM_PID; None when it names none."""
     found = re.findall(r"= (\d+)", session.tool("xprop", "-id", str(window), "_NET_WM_PID",
