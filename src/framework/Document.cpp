@@ -294,8 +294,8 @@ bool Document::ConfirmReplacingChangedFile(const std::string& target) {
         return true;
     }
     const std::optional<FileIdentity> now = FileIdentity::Of(m_pathName);
-    if (!now || now == m_fileIdentity) {
-        return true;
+    if (!now || !m_fileIdentity || now == m_fileIdentity) {
+        return true;  // gone, or never read or written by the document
     }
     // Asked about here, this change needs no second question when the window is active again.
     m_seenIdentity = now;
@@ -303,7 +303,7 @@ bool Document::ConfirmReplacingChangedFile(const std::string& target) {
 }
 
 void Document::CheckFileOnDisk() {
-    if (m_pathName.empty() || m_checkingFile) {
+    if (m_pathName.empty() || !m_fileIdentity || m_checkingFile) {
         return;
     }
     const std::optional<FileIdentity> now = FileIdentity::Of(m_pathName);

@@ -86,7 +86,8 @@ class Document : public CmdTarget {
     virtual bool DoSave(const std::optional<std::string>& path, bool replace = true);
 
     // When the document's window is active again: deals once with each change that another
-    // program made to the file of the path name since the document read or wrote it.
+    // program made to the file of the path name since the document read or wrote it (a
+    // path name set without either is not looked at).
     // Unmodified, the document reads the file again (ReloadDocument), without a prompt; a
     // file gone from there is reported so, once. Modified, it asks whether to discard its
     // changes and read the file again; No keeps them, still modified, and a gone file asks
