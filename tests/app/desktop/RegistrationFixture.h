@@ -41,7 +41,10 @@ class DesktopRegistrationTest : public ::testing::Test {
         m_settings.windowClass = "tarnwell";
         m_settings.home = Home();
         m_settings.dataHome = Home() / ".local" / "share";
-        m_settings.dataDirs = {"/usr/share"};
+        // The system's data folders: one of the test's own, so that nothing the machine has
+        // installed (this program's own package, whose thumbnailer entry makes the user's
+        // unneeded) changes what is written.
+        m_settings.dataDirs = {m_dir.Path() / "system"};
         m_settings.configHome = Home() / ".config";
         // The thumbnailers these tests make lie in their folder: as if it were /usr.
         m_settings.sandboxVisible = m_dir.Path();
