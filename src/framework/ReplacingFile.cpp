@@ -11,6 +11,7 @@
 
 #include "FileDescriptor.h"
 #include "FileException.h"
+#include "MetadataCopy.h"
 #include "PathName.h"
 
 namespace fw {
@@ -54,15 +55,26 @@ void ReplacingFile::Open() {
         return;
     }
     if (exists) {
-        // A replacement keeps the target's owner where allowed (only a privileged writer
-        // may give a file away), then its permissions, which a change of owner would clear
-        // of set-id bits.
-        if (::fchown(m_fd, st.st_uid, st.st_gid) != 0 &&
-            ::fchown(m_fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
-            // Neither could be kept: the file stays the writer's own.
-        }
-        ::fchmod(m_fd, st.st_mode & 07777);
+        KeepMetadata(st);
     }
+}
+
+void ReplacingFile::KeepMetadata(const struct ::stat& st) {
+    const int error = CopyMetadata(m_lockFd, st, m_fd, m_path);
+    if (error == 0) {
+        return;
+    }
+    if (error != kOwnerNotKept) {
+        Fail(error);
+    }
+    // A file that would change hands by a replacement is written in place, where it stays
+    // whose it is, with every permission it has.
+    UnlockAndClose(std::exchange(m_fd, -1));
+    if (!m_tempPath.empty()) {
+        ::unlink(std::exchange(m_tempPath, {}).c_str());
+    }
+    m_unnamed = false;
+    OpenDirect();
 }
 
 bool ReplacingFile::OpenExistingTarget(struct ::stat& st) {

@@ -107,6 +107,9 @@ class ReplacingFile : public File {
     void Open();
     // Opens, checks and locks the target when it exists; false when there is none yet.
     bool OpenExistingTarget(struct ::stat& st);
+    // Gives the temporary file the existing target's owner, permissions and attributes
+    // (status `st`), or turns to writing the target directly where its owner cannot be kept.
+    void KeepMetadata(const struct ::stat& st);
     void OpenTemporary(const std::string& folder);
     void OpenNamedTemporary(const std::string& folder);
     void OpenDirect();

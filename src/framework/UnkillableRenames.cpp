@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <string>
 
 namespace fw {
 
@@ -20,15 +22,34 @@ constexpr std::size_t kChildStackBytes = std::size_t{64} * 1024;
 int RunSteps(void* argument) {
     for (UnkillableRename& step : *static_cast<std::span<UnkillableRename>*>(argument)) {
         step.linkError = LinkDescriptor(step.fd, step.self.c_str(), step.temporary.c_str());
-        if (step.linkError != 0) {
-            continue;
-        }
-        if (::rename(step.temporary.c_str(), step.target.c_str()) != 0) {
+        if (step.linkError == 0 && ::rename(step.temporary.c_str(), step.target.c_str()) != 0) {
             step.renameError = errno;
             ::unlink(step.temporary.c_str());
         }
+        step.finished = true;
     }
     return 0;
+}
+
+bool NamesFile(const std::string& path, const struct stat& file) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && st.st_dev == file.st_dev && st.st_ino == file.st_ino;
+}
+
+// A step that the child may have begun but did not finish: its rename took place or not,
+// and its temporary name may be there.
+void Settle(UnkillableRename& step) noexcept {
+    struct stat file {};
+    const bool known = ::fstat(step.fd, &file) == 0;
+    step.finished = true;
+    if (known && NamesFile(step.target, file)) {
+        return;
+    }
+    if (known && NamesFile(step.temporary, file)) {
+        ::unlink(step.temporary.c_str());
+    }
+    step.linkError = 0;
+    step.renameError = EINTR;
 }
 
 }  // namespace
@@ -84,6 +105,11 @@ void RunUnkillableRenames(std::span<UnkillableRename> steps) noexcept {
     }
     if (stack != MAP_FAILED) {
         ::munmap(stack, kChildStackBytes);
+    }
+    for (UnkillableRename& step : steps) {
+        if (!step.finished) {
+            Settle(step);
+        }
     }
 }
 

@@ -19,13 +19,19 @@ struct UnkillableRename {
     std::string target;
     int linkError = 0;    // set when the link failed; nothing was made
     int renameError = 0;  // set when the rename failed; the temporary name is gone again
+    // Set once the step has its outcome. A step that the child did not finish (it was
+    // killed) is settled by the program after the child's end: done when `target` is the
+    // file, else a failure (EINTR) with the temporary name removed.
+    bool finished = false;
 };
 
 // Runs the links and renames of `steps` in a short-lived child that shares the program's
-// memory and descriptors and holds back every signal. Killing the program, by any signal,
-// while they run therefore cannot stop between a link and its rename, which would leave
-// the temporary name behind: the child finishes them and ends. The program waits for it.
-// Where no such child can be made, the steps run in the program itself.
+// memory and descriptors and blocks every signal that can be blocked. A signal sent to the
+// program alone (SIGKILL too) therefore cannot stop between a link and its rename: the
+// child finishes them and ends. A SIGKILL sent to the child itself, or to the whole process
+// group, can stop it anywhere; a program that survives it settles every step the child left
+// unfinished, so each step ends finished with its true outcome. The program waits for the
+// child. Where no such child can be made, the steps run in the program itself.
 void RunUnkillableRenames(std::span<UnkillableRename> steps) noexcept;
 
 }  // namespace fw

@@ -1,11 +1,15 @@
 #include "MapLoading.h"
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <utility>
 
+#include "framework/Exception.h"
+#include "framework/File.h"
 #include "framework/FileException.h"
 #include "framework/PathName.h"
+#include "framework/ReplacingFile.h"
 #include "model/CTarnwellDoc.h"
 #include "res/StringTable.h"
 #include "tools/DiagnosticName.h"
@@ -18,6 +22,9 @@ class LoadingDoc : public CTarnwellDoc {
   public:
     void ReportSaveLoadException(const std::string& path, const std::exception_ptr& error,
                                  bool /*saving*/, unsigned defaultId) override {
+        if (m_refused) {
+            return;
+        }
         // A file failure's text names the file already; the others are bare sentences.
         if (const std::optional<fw::FileException> failure = FileFailure(error)) {
             m_strFailure = FileFailureText(*failure, path);
@@ -30,7 +37,23 @@ class LoadingDoc : public CTarnwellDoc {
                            .value_or(std::string(res::LoadString(defaultId)));
     }
 
+    // Opens the file as the editor does, and for writing refuses it when it would be
+    // written in place and `m_inPlaceRefusal` is set: the attempt itself decides.
+    std::unique_ptr<fw::File> GetFile(const std::string& path, FileAccess access) override {
+        std::unique_ptr<fw::File> file = CTarnwellDoc::GetFile(path, access);
+        const auto* replacing = dynamic_cast<const fw::ReplacingFile*>(file.get());
+        if (m_inPlaceRefusal && replacing != nullptr && replacing->IsWritingDirectly()) {
+            file->Abort();
+            m_strFailure = *m_inPlaceRefusal;
+            m_refused = true;
+            throw fw::UserException();
+        }
+        return file;
+    }
+
     std::string m_strFailure;
+    std::optional<std::string> m_inPlaceRefusal;
+    bool m_refused = false;  // the save stopped on the in-place refusal
 
   private:
     static std::optional<fw::FileException> FileFailure(const std::exception_ptr& error) {
@@ -72,9 +95,11 @@ MapLoad LoadFullPath(const std::string& fullPath) {
     return result;
 }
 
-std::optional<std::string> SaveMapFile(const std::string& path, const CellMap& cells) {
+std::optional<std::string> SaveMapFile(const std::string& path, const CellMap& cells,
+                                       const std::optional<std::string>& inPlaceRefusal) {
     LoadingDoc doc;
     doc.m_map = cells;
+    doc.m_inPlaceRefusal = inPlaceRefusal;
     if (doc.OnSaveDocument(FullPath(path))) {
         return std::nullopt;
     }

@@ -22,8 +22,11 @@ MapLoad LoadMapFile(const std::string& path);
 
 // Saves `cells` to `path` exactly as the editor saves a map (the same file access, lock,
 // temporary file and failures), with nothing shown. Returns the report of a failure on one
-// line, as LoadMapFile gives it, or nothing once the file holds the map.
-std::optional<std::string> SaveMapFile(const std::string& path, const CellMap& cells);
+// line, as LoadMapFile gives it, or nothing once the file holds the map. With
+// `inPlaceRefusal`, a save that would have to write the file itself (no temporary file can
+// take its place) writes nothing and returns that text instead.
+std::optional<std::string> SaveMapFile(const std::string& path, const CellMap& cells,
+                                       const std::optional<std::string>& inPlaceRefusal = {});
 
 // `path` as the messages name it: absolute, from the current folder when relative, with
 // "." and ".." steps and repeated separators resolved in the text (links are not followed);

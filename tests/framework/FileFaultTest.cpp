@@ -213,51 +213,79 @@ TEST_F(FileFaultTest, ASaveThatRunsOutOfSpaceKeepsTheEarlierFile) {
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"earlier.twl"}) << "no temporary file";
 }
 
-// The last steps before the rename fail: syncing the content (either call that does it)
-// or the close that reports late write errors. The save fails with the message of the
-// cause, the old map stays in place, and the document keeps its edit, path and title.
-TEST_F(FileFaultTest, ASyncOrCloseThatFailsAtTheCommitFailsTheSave) {
+// The last steps of the commit fail: syncing the content (any call that does it), the close
+// that reports late write errors, the rename over the old map, or the helper that renames
+// an unnamed file dies at its rename. Each runs with unnamed and with named temporary
+// files (as on file systems that refuse unnamed ones). The save fails with the message of
+// the cause, the old map stays in place with no temporary file beside it, and the document
+// keeps its edit, path and title.
+TEST_F(FileFaultTest, ASyncCloseOrRenameThatFailsAtTheCommitFailsTheSave) {
+    using Rule = testsupport::SyscallFilter::Rule;
     const std::string target = dir.File("maze.twl");
     struct Case {
         const char* name;
-        std::vector<testsupport::SyscallFilter::Rule> faults;
+        std::vector<Rule> faults;
         std::string text;
+        bool unnamedOnly = false;
     };
     const std::string hardware = " へのアクセス中にハードウェア I/O エラーが報告されました。";
     const std::string full = " へのアクセス中にディスクがいっぱいになりました。";
+    const std::string unknown = " へのアクセス中に不明なエラーが発生しました。";
+    const auto syncs = [](int error) {
+        return std::vector<Rule>{{SYS_fsync, error}, {SYS_fdatasync, error}, {SYS_syncfs, error}};
+    };
     const std::vector<Case> cases{
-        {"sync, I/O error", {{SYS_fsync, EIO}, {SYS_fdatasync, EIO}}, target + hardware},
-        {"sync, disk full", {{SYS_fsync, ENOSPC}, {SYS_fdatasync, ENOSPC}}, target + full},
+        {"sync, I/O error", syncs(EIO), target + hardware},
+        {"sync, disk full", syncs(ENOSPC), target + full},
         {"close, I/O error", {{SYS_close, EIO}}, target + hardware},
         {"close, disk full", {{SYS_close, ENOSPC}}, target + full},
+        {"rename, I/O error", testsupport::SyscallFilter::Renames(EIO), target + hardware},
+        {"rename helper killed at its link",
+         {Rule{SYS_linkat, 0, -1, 0, true}},
+         target + unknown,
+         true},
+        {"rename helper killed at its rename", testsupport::SyscallFilter::Renames(0, true),
+         target + unknown, true},
     };
+    const std::vector<Rule> named = testsupport::SyscallFilter::RefusingUnnamedFiles().Rules();
     constexpr const char* kNoFilter = "no filter";
-    for (const Case& c : cases) {
-        WriteBytes(target, Map(7));
-        ASSERT_TRUE(doc->OnOpenDocument(target));
-        doc->SetPathName(target);
-        doc->Fill(1);
-        doc->SetModifiedFlag(true);
-        const auto report = InChild(
-            [&] {
-                if (!testsupport::SyscallFilter(c.faults).Install()) {
-                    childNote = kNoFilter;
-                    return false;
-                }
-                const bool saved = doc->DoFileSave();
-                childNote = std::string(doc->IsModified() ? "modified " : "clear ") +
-                            doc->GetPathName() + " " + doc->GetTitle();
-                return saved;
-            },
-            false);
-        if (report.size() == 2 && report[1] == kNoFilter) {
-            GTEST_SKIP() << "no system call filter here";
+    for (const bool unnamed : {true, false}) {
+        for (const Case& c : cases) {
+            if (!unnamed && c.unnamedOnly) {
+                continue;
+            }
+            const std::string name = std::string(c.name) + (unnamed ? ", unnamed" : ", named");
+            std::vector<Rule> faults = c.faults;
+            if (!unnamed) {
+                faults.insert(faults.end(), named.begin(), named.end());
+            }
+            WriteBytes(target, Map(7));
+            ASSERT_TRUE(doc->OnOpenDocument(target));
+            doc->SetPathName(target);
+            doc->Fill(1);
+            doc->SetModifiedFlag(true);
+            const auto report = InChild(
+                [&] {
+                    if (!testsupport::SyscallFilter(faults).Install()) {
+                        childNote = kNoFilter;
+                        return false;
+                    }
+                    const bool saved = doc->DoFileSave();
+                    childNote = std::string(doc->IsModified() ? "modified " : "clear ") +
+                                doc->GetPathName() + " " + doc->GetTitle();
+                    return saved;
+                },
+                false);
+            if (report.size() == 2 && report[1] == kNoFilter) {
+                GTEST_SKIP() << "no system call filter here";
+            }
+            EXPECT_EQ(report, (std::vector<std::string>{"failed", ErrorBox(c.text),
+                                                        "modified " + target + " maze.twl"}))
+                << name;
+            EXPECT_EQ(ReadBytes(target), Map(7)) << name;
+            EXPECT_EQ(dir.Entries(), std::vector<std::string>{"maze.twl"})
+                << name << ": no temporary file";
         }
-        EXPECT_EQ(report, (std::vector<std::string>{"failed", ErrorBox(c.text),
-                                                    "modified " + target + " maze.twl"}))
-            << c.name;
-        EXPECT_EQ(ReadBytes(target), Map(7)) << c.name;
-        EXPECT_EQ(dir.Entries(), std::vector<std::string>{"maze.twl"}) << "no temporary file";
     }
 }
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 
 #include "framework/FileException.h"
 #include "support/BoundSocket.h"
+#include "support/FileMetadata.h"
 #include "support/HangGuard.h"
 #include "support/SyscallFilter.h"
 #include "support/TempDir.h"
@@ -177,6 +179,97 @@ TEST(ReplacingFile, APrivilegedWriterKeepsTheOwner) {
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, 65534u);
     EXPECT_EQ(st.st_gid, 65534u);
+}
+
+// The set-id and sticky bits stay with the rest of the mode: the new file has the old
+// one's owner and group, so they grant what they granted before.
+TEST(ReplacingFile, TheWholeModeStays) {
+    const TempDir dir;
+    const std::string target = dir.File("maze.twl");
+    for (const mode_t mode : {0640, 0600, 02664, 04755, 01666, 07777, 0222}) {
+        WriteText(target, "earlier");
+        ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+        Replace(target, "new");
+        EXPECT_EQ(ModeOf(target), mode) << std::oct << mode;
+        EXPECT_EQ(ReadText(target), "new");
+    }
+}
+
+// A target with an ACL that grants another user write and its group only read, and an
+// attribute of the user's: after a replacement it has the same ACL and attribute, and its
+// group bits (the ACL's mask) are no wider.
+TEST(ReplacingFile, TheACLAndTheUsersAttributesStay) {
+    const TempDir dir;
+    const std::string target = dir.File("maze.twl");
+    WriteText(target, "earlier");
+    std::string reason;
+    if (!testsupport::GiveAclAndAttribute(target, reason)) {
+        GTEST_SKIP() << reason;
+    }
+    const std::string before = testsupport::MetadataOf(target);
+    Replace(target, "new");
+    EXPECT_EQ(ReadText(target), "new");
+    EXPECT_EQ(testsupport::MetadataOf(target), before);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"maze.twl"});
+}
+
+// What keeps the metadata fails (a filter stands in for the file system): setting an
+// attribute or ACL is a failed replacement with the old file kept, unless the file system
+// takes none and the old file has none; an owner that cannot be given away makes the
+// target written in place, where it stays whose it is.
+TEST(ReplacingFile, AMetadataCopyThatFailsKeepsTheOldFile) {
+    if (!testsupport::SyscallFilter::IsAvailable()) {
+        GTEST_SKIP() << "no system call filter on this architecture";
+    }
+    using Rule = testsupport::SyscallFilter::Rule;
+    struct Case {
+        const char* name;
+        std::vector<Rule> faults;
+        bool attribute;  // the old file has a user attribute
+        int error;       // what the replacement raises; 0: it commits
+        bool inPlace;
+    };
+    const std::vector<Case> cases{
+        {"attributes fail", {{SYS_fsetxattr, EIO}}, true, EIO, false},
+        {"no attributes here, none to copy", {{SYS_fsetxattr, EOPNOTSUPP}}, false, 0, false},
+        {"no attributes here, one to copy", {{SYS_fsetxattr, EOPNOTSUPP}}, true, EOPNOTSUPP, false},
+        {"the owner cannot be kept", {{SYS_fchown, EPERM}}, false, 0, true},
+        {"the owner fails otherwise", {{SYS_fchown, EIO}}, false, EIO, false},
+    };
+    for (const Case& c : cases) {
+        const TempDir dir;
+        const std::string target = dir.File("maze.twl");
+        WriteText(target, "earlier");
+        if (c.attribute && ::setxattr(target.c_str(), "user.tarnwell.note", "kept", 4, 0) != 0) {
+            GTEST_SKIP() << "this file system takes no user attribute";
+        }
+        struct stat before {};
+        ASSERT_EQ(::stat(target.c_str(), &before), 0);
+        const int status = testsupport::RunInChild(
+            [&] {
+                if (!testsupport::SyscallFilter(c.faults).Install()) {
+                    return 9;
+                }
+                try {
+                    ReplacingFile file(target);
+                    if (file.IsWritingDirectly() != c.inPlace) {
+                        return 10;
+                    }
+                    file.Write("new", 3);
+                    file.Commit();
+                } catch (const FileException& e) {
+                    return e.GetOsError() == c.error && e.GetFileName() == target ? 0 : 11;
+                }
+                return c.error == 0 ? 0 : 12;
+            },
+            false);
+        EXPECT_EQ(status, 0) << c.name;
+        EXPECT_EQ(ReadText(target), c.error == 0 ? "new" : "earlier") << c.name;
+        struct stat after {};
+        ASSERT_EQ(::stat(target.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino == before.st_ino, c.error != 0 || c.inPlace) << c.name;
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{"maze.twl"}) << c.name;
+    }
 }
 
 TEST(ReplacingFile, ANewFileGetsTheUsualModeUnderTheUmask) {
@@ -510,6 +603,10 @@ TEST(ReplacingFile, PermissionsDecideBetweenRefusalAndDirectWriting) {
     ::chmod(writable.c_str(), 0666);
     ::chmod(locked.c_str(), 0666);
     ::chmod(writeOnly.c_str(), 0222);
+    ASSERT_EQ(::chown(writeOnly.c_str(), 65534, 65534), 0) << "the writer's own file";
+    const std::string others = dir.File("others.twl");
+    WriteText(others, "others");
+    ::chmod(others.c_str(), 0666);
     ::chmod(dir.File("closed").c_str(), 0555);
     const HeldLock other(locked, LOCK_SH);
 
@@ -544,6 +641,13 @@ TEST(ReplacingFile, PermissionsDecideBetweenRefusalAndDirectWriting) {
             }
             replacing.Write("replaced", 8);
             replacing.Commit();
+            // Another user's file would change hands by a replacement: written in place.
+            ReplacingFile inPlace(others);
+            if (!inPlace.IsWritingDirectly()) {
+                return 7;
+            }
+            inPlace.Write("in place", 8);
+            inPlace.Commit();
             return 0;
         },
         true);
@@ -553,8 +657,12 @@ TEST(ReplacingFile, PermissionsDecideBetweenRefusalAndDirectWriting) {
     EXPECT_EQ(ReadText(locked), "locked");
     EXPECT_EQ(ReadText(writeOnly), "replaced");
     EXPECT_EQ(ModeOf(writeOnly), 0222u);
+    EXPECT_EQ(ReadText(others), "in place");
+    struct stat st {};
+    ASSERT_EQ(::stat(others.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, ::geteuid()) << "the owner stays";
     ::chmod(dir.File("closed").c_str(), 0755);
-    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"closed", "write-only.twl"}));
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"closed", "others.twl", "write-only.twl"}));
 }
 
 }  // namespace

@@ -255,7 +255,8 @@ TEST_F(PackageTest, HoldsTheInstallationAndNamesWhatItNeeds) {
     const std::set<std::string> depends = PackageNames(ControlField(deb, "Depends"));
     for (const char* package :
          {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6dbus6",
-          "libglib2.0-0", "libpng16-16", "qt6-qpa-plugins", "qt6-translations-l10n"}) {
+          "libglib2.0-0", "libpng16-16", "libacl1", "libattr1", "qt6-qpa-plugins",
+          "qt6-translations-l10n"}) {
         EXPECT_EQ(depends.count(package), 1U) << package << " in " << ControlField(deb, "Depends");
     }
     EXPECT_EQ(

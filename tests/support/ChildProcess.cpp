@@ -1,5 +1,7 @@
 #include "ChildProcess.h"
 
+#include "SyscallFilter.h"
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,7 +44,8 @@ std::vector<char*> Pointers(std::vector<std::string>& words) {
 
 ChildProcess ChildProcess::Run(const std::vector<std::string>& argv,
                                const std::vector<std::string>& environment,
-                               const std::string& folder, Output output) {
+                               const std::string& folder, Output output,
+                               const testsupport::SyscallFilter* filter) {
     ChildProcess result;
     if (argv.empty()) {
         return result;
@@ -72,6 +75,9 @@ ChildProcess ChildProcess::Run(const std::vector<std::string>& argv,
         if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
             ::_exit(126);
         }
+        if (filter != nullptr && !filter->Install()) {
+            ::_exit(125);
+        }
         ::execve(program.c_str(), args.data(), env.data());
         ::_exit(127);
     }
@@ -97,7 +103,8 @@ ChildProcess ChildProcess::Run(const std::vector<std::string>& argv,
     return result;
 }
 
-ChildProcess ChildProcess::RunTool(const std::vector<std::string>& argv,
-                                   const std::string& folder) {
-    return Run(argv, {"PATH=/usr/bin:/bin", "LC_ALL=C", "HOME=" + folder}, folder);
+ChildProcess ChildProcess::RunTool(const std::vector<std::string>& argv, const std::string& folder,
+                                   const testsupport::SyscallFilter* filter) {
+    return Run(argv, {"PATH=/usr/bin:/bin", "LC_ALL=C", "HOME=" + folder}, folder, Output::caught,
+               filter);
 }

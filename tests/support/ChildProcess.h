@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+namespace testsupport {
+class SyscallFilter;
+}
+
 // A program run to its end in an environment of its own ("NAME=value" entries, nothing
 // inherited), its standard output and error caught together.
 struct ChildProcess {
@@ -15,11 +19,15 @@ struct ChildProcess {
 
     // `argv[0]` without a slash is looked up in the test's own PATH. `folder`, when given,
     // is the working folder of the child.
+    // `filter`, when given, is installed in the child before the program starts.
     static ChildProcess Run(const std::vector<std::string>& argv,
                             const std::vector<std::string>& environment,
-                            const std::string& folder = {}, Output output = Output::caught);
+                            const std::string& folder = {}, Output output = Output::caught,
+                            const testsupport::SyscallFilter* filter = nullptr);
 
     // A headless tool run in `folder`, which is also its home, with no display of any kind
-    // and in the plain C locale: nothing of the tools may depend on either.
-    static ChildProcess RunTool(const std::vector<std::string>& argv, const std::string& folder);
+    // and in the plain C locale: nothing of the tools may depend on either. Under `filter`,
+    // when given (status 125 when it cannot be installed).
+    static ChildProcess RunTool(const std::vector<std::string>& argv, const std::string& folder,
+                                const testsupport::SyscallFilter* filter = nullptr);
 };

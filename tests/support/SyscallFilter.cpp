@@ -62,7 +62,9 @@ SyscallFilter::SyscallFilter(std::vector<Rule> rules) : m_rules(std::move(rules)
                  Return(SECCOMP_RET_ALLOW)};
     for (const Rule& rule : m_rules) {
         const std::uint32_t fail =
-            SECCOMP_RET_ERRNO | (static_cast<std::uint32_t>(rule.error) & SECCOMP_RET_DATA);
+            rule.kills
+                ? SECCOMP_RET_KILL_THREAD
+                : SECCOMP_RET_ERRNO | (static_cast<std::uint32_t>(rule.error) & SECCOMP_RET_DATA);
         m_program.push_back(Load(kNumberOffset));
         if (rule.flagsArgument < 0) {
             m_program.push_back(Jump(BPF_JEQ, static_cast<std::uint32_t>(rule.syscall), 0, 1));
@@ -95,6 +97,20 @@ bool SyscallFilter::Install() const noexcept {
     // Without new privileges an unprivileged process may filter itself, and its programs.
     return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
            ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) == 0;
+}
+
+std::vector<SyscallFilter::Rule> SyscallFilter::Renames(int error, bool kills) {
+    return {
+#ifdef SYS_rename
+        Rule{SYS_rename, error, -1, 0, kills},
+#endif
+        Rule{SYS_renameat, error, -1, 0, kills},
+        Rule{SYS_renameat2, error, -1, 0, kills},
+    };
+}
+
+std::vector<SyscallFilter> SyscallFilter::KillingTheRenameHelper() {
+    return {SyscallFilter({Rule{SYS_linkat, 0, -1, 0, true}}), SyscallFilter(Renames(0, true))};
 }
 
 SyscallFilter SyscallFilter::RefusingUnnamedFiles() {

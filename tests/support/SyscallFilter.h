@@ -21,9 +21,14 @@ class SyscallFilter {
         // argument (its low 32 bits) fail; the others run.
         int flagsArgument = -1;
         std::uint32_t flags = 0;
+        // Instead of failing, the call ends the thread that makes it, at once, as SIGKILL
+        // would (a process of one thread ends with it): a kill that lands exactly there.
+        bool kills = false;
     };
 
     explicit SyscallFilter(std::vector<Rule> rules);
+
+    const std::vector<Rule>& Rules() const { return m_rules; }
 
     // This filter with further rules.
     SyscallFilter With(std::initializer_list<Rule> rules) const;
@@ -34,6 +39,15 @@ class SyscallFilter {
     // Installs the filter in the calling process, without allocating (it may run between
     // fork and exec). False when the kernel refuses it.
     bool Install() const noexcept;
+
+    // Rules for every call that renames (rename, renameat, renameat2): each fails with
+    // `error`, or with `kills` ends the thread that makes it.
+    static std::vector<Rule> Renames(int error, bool kills = false);
+
+    // Two filters that end the helper that puts an unnamed file over an existing target:
+    // at its link (before it did anything), and at its rename (after the link gave the file
+    // a temporary name). Only that helper links and renames where every target exists.
+    static std::vector<SyscallFilter> KillingTheRenameHelper();
 
     // The filter that refuses unnamed temporary files (open and openat with O_TMPFILE), as
     // file systems without them do.

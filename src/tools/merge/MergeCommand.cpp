@@ -41,13 +41,6 @@ std::optional<CellMap> LoadBase(const std::string& path, const ToolConsole& cons
     return LoadSide(path, console);
 }
 
-// Saving writes the target itself only where its folder takes no temporary file, and a
-// failure then leaves it cut short: OURS is only ever replaced whole.
-bool FolderTakesTemporaryFile(const std::string& path) {
-    const std::string folder = fw::FolderOf(fw::ResolveLinks(FullPath(path)));
-    return ::access(folder.c_str(), W_OK | X_OK) == 0;
-}
-
 int RunMerge(const MergeOptions& options, const ToolConsole& console) {
     // Every side is loaded, so that each one that fails is named.
     const std::optional<CellMap> base = LoadBase(options.base, console);
@@ -56,11 +49,11 @@ int RunMerge(const MergeOptions& options, const ToolConsole& console) {
     if (!base || !ours || !theirs) {
         return ToolConsole::kFailed;
     }
-    if (!FolderTakesTemporaryFile(options.ours)) {
-        console.Failure(LoadMergeText(MergeText::folderNotWritable, FullPath(options.ours)));
-        return ToolConsole::kFailed;
-    }
-    if (const auto failure = SaveMapFile(options.ours, MergeCells(*base, *ours, *theirs))) {
+    // Saving writes the target itself only where no temporary file can take its place, and
+    // a failure then leaves it cut short: OURS is only ever replaced whole.
+    if (const auto failure =
+            SaveMapFile(options.ours, MergeCells(*base, *ours, *theirs),
+                        LoadMergeText(MergeText::folderNotWritable, FullPath(options.ours)))) {
         console.Failure(*failure);
         return ToolConsole::kFailed;
     }

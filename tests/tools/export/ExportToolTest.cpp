@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <random>
 #include <string>
@@ -22,6 +23,7 @@
 #include "model/CTarnwellDoc.h"
 #include "support/ChildProcess.h"
 #include "support/Concat.h"
+#include "support/FileMetadata.h"
 #include "support/HangGuard.h"
 #include "support/MapBytes.h"
 #include "support/OrphanAdoption.h"
@@ -482,6 +484,7 @@ struct Start {
     rlim_t openFiles = 0;  // the limit of open files, soft and hard, when not 0
     const testsupport::SyscallFilter* filter = nullptr;
     int standardInput = -1;  // the descriptor that becomes its standard input, when not -1
+    std::string errorLog;    // the file that takes its standard error; discarded when empty
 };
 
 // The program started in `folder` on `args`, running on while the test goes on; its output
@@ -502,6 +505,7 @@ pid_t StartExport(const std::vector<std::string>& args, const fs::path& folder,
     };
     auto argv = pointers(words);
     auto envp = pointers(environment);
+    const char* errorLog = start.errorLog.empty() ? "/dev/null" : start.errorLog.c_str();
     const pid_t pid = ::fork();
     if (pid != 0) {
         return pid;
@@ -509,7 +513,8 @@ pid_t StartExport(const std::vector<std::string>& args, const fs::path& folder,
     // Only async-signal-safe calls between fork and exec.
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, STDOUT_FILENO);
-    ::dup2(null, STDERR_FILENO);
+    const int log = ::open(errorLog, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(log, STDERR_FILENO);
     for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
         ::signal(signal, SIG_DFL);
     }
@@ -547,7 +552,7 @@ TEST(ExportTool, AStopSignalTakesEffectBetweenChunksAndLeavesNoTemporaryFile) {
         fs::create_directory(out);
         std::vector<std::string> args = {"-o", out.string()};
         args.insert(args.end(), names.begin(), names.end());
-        const pid_t pid = StartExport(args, dir.Path(), Start{kOpenFiles});
+        const pid_t pid = StartExport(args, dir.Path(), Start{kOpenFiles, nullptr, -1, {}});
         ASSERT_GT(pid, 0);
         // Signalled once it has put its first outputs in place.
         int status = 0;
@@ -599,7 +604,7 @@ int KillExportsAtRandom(const testsupport::SyscallFilter* filter) {
             exports[set].push_back(doc.FormatXml());
         }
     }
-    const Start start{0, filter};
+    const Start start{0, filter, -1, {}};
     // The length of a whole run, over which the kills spread.
     const auto began = std::chrono::steady_clock::now();
     const pid_t first = StartExport(args[0], dir.Path(), start);
@@ -841,7 +846,7 @@ TEST(ExportTool, FilesFromReadsTheListOnlyAsTheChunksNeedIt) {
     std::array<int, 2> pipe{};
     ASSERT_EQ(::pipe2(pipe.data(), O_CLOEXEC), 0);
     const pid_t pid = StartExport({"-0", "--files-from", "-", "-o", "out"}, dir.Path(),
-                                  Start{kOpenFiles, nullptr, pipe[0]});
+                                  Start{kOpenFiles, nullptr, pipe[0], {}});
     ::close(pipe[0]);
     ASSERT_GT(pid, 0);
     ASSERT_EQ(::write(pipe[1], first.data(), first.size()), static_cast<ssize_t>(first.size()));
@@ -863,6 +868,130 @@ TEST(ExportTool, FilesFromReadsTheListOnlyAsTheChunksNeedIt) {
         EXPECT_EQ(ReadText(dir.File(Concat("out/m", std::to_string(n), ".xml"))), doc.FormatXml())
             << n;
     }
+}
+
+// The helper that renames the outputs over the old ones dies, before its first link or
+// after it: every output it left is named, keeps its old bytes, and no temporary name
+// stays; the export exits 1.
+TEST(ExportTool, AKilledRenameHelperNamesEveryOutputItLeft) {
+    if (!testsupport::SyscallFilter::IsAvailable()) {
+        GTEST_SKIP() << "no system call filter on this architecture";
+    }
+    constexpr std::size_t kMaps = 40;
+    const TempDir dir;
+    std::vector<std::string> args = {"-f"};
+    std::string expected;
+    for (std::size_t n = 0; n < kMaps; ++n) {
+        const std::string name = Concat("m", std::to_string(n));
+        WriteBytes(dir.File(name + ".twl"), MapBytes({n}));
+        args.push_back(name + ".twl");
+        expected += Line(dir.File(name + ".xml") + " へのアクセス中に不明なエラーが発生しました。");
+    }
+    for (const auto& filter : testsupport::SyscallFilter::KillingTheRenameHelper()) {
+        for (std::size_t n = 0; n < kMaps; ++n) {
+            WriteText(dir.File(Concat("m", std::to_string(n), ".xml")), "earlier");
+        }
+        const std::vector<std::string> before = dir.Entries();
+        std::vector<std::string> argv = {TARNWELL_EXPORT_PROGRAM};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const ChildProcess run = ChildProcess::RunTool(argv, dir.Path().string(), &filter);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.output, expected);
+        for (std::size_t n = 0; n < kMaps; ++n) {
+            EXPECT_EQ(ReadText(dir.File(Concat("m", std::to_string(n), ".xml"))), "earlier") << n;
+        }
+        EXPECT_EQ(dir.Entries(), before) << "no temporary name";
+    }
+}
+
+// The first child of process `pid`, or 0 while it has none.
+pid_t ChildOf(pid_t pid) {
+    std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
+                           "/children");
+    pid_t child = 0;
+    return children >> child ? child : 0;
+}
+
+// The rename helper of an export -f of thousands of maps, killed (SIGKILL) as soon as it is
+// seen, in a bounded number of runs: no run exits 0 while an output holds its old bytes,
+// every output left with them is named, and no temporary name stays. The syncs are skipped,
+// as for the other kill tests.
+TEST(ExportTool, AnExportWhoseRenameHelperIsKilledNeverPassesForDone) {
+    constexpr std::size_t kMaps = 2000;
+    constexpr int kRuns = 4;
+    const TempDir dir;
+    const TempDir logs;
+    fs::create_directory(dir.Path() / "out");
+    std::vector<std::string> args = {"-f", "-o", "out"};
+    std::vector<std::string> exports;
+    for (std::size_t n = 0; n < kMaps; ++n) {
+        args.push_back(Concat("m", std::to_string(n), ".twl"));
+        WriteBytes(dir.File(args.back()), MapBytes({n % MAP_CELLS}));
+        CTarnwellDoc doc;
+        doc.m_map[n % MAP_CELLS] = true;
+        exports.push_back(doc.FormatXml());
+    }
+    const testsupport::SyscallFilter skippedSyncs(kSkippedSyncs);
+    const Start start{0, testsupport::SyscallFilter::IsAvailable() ? &skippedSyncs : nullptr, -1,
+                      logs.File("err")};
+    int cutShort = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        for (std::size_t n = 0; n < kMaps; ++n) {
+            WriteText(dir.File(Concat("out/m", std::to_string(n), ".xml")), "earlier");
+        }
+        const pid_t pid = StartExport(args, dir.Path(), start);
+        ASSERT_GT(pid, 0);
+        int status = 0;
+        pid_t ended = 0;
+        while ((ended = ::waitpid(pid, &status, WNOHANG)) == 0) {
+            if (const pid_t helper = ChildOf(pid); helper > 0) {
+                ::kill(helper, SIGKILL);
+                break;
+            }
+        }
+        if (ended == 0) {
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        const std::string log = ReadText(logs.File("err"));
+        std::size_t old = 0;
+        for (std::size_t n = 0; n < kMaps; ++n) {
+            const std::string output = dir.File(Concat("out/m", std::to_string(n), ".xml"));
+            const std::string text = ReadText(output);
+            if (text == "earlier") {
+                ++old;
+                EXPECT_NE(log.find(Line(output + " へのアクセス中に不明なエラーが発生しました。")),
+                          std::string::npos)
+                    << output << " is not named";
+            } else {
+                EXPECT_EQ(text, exports[n]) << output;
+            }
+        }
+        EXPECT_EQ(WEXITSTATUS(status), old == 0 ? 0 : 1) << old << " outputs left";
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path() / "out"), {}),
+                  static_cast<std::ptrdiff_t>(kMaps))
+            << "no temporary name";
+        cutShort += old != 0 ? 1 : 0;
+    }
+    std::cout << cutShort << " of " << kRuns << " runs had their helper killed before its end\n";
+    EXPECT_GT(cutShort, 0) << "no kill landed while the helper worked";
+}
+
+// An output replaced with -f keeps its ACL, its user attribute and its mode.
+TEST(ExportTool, AReplacedOutputKeepsItsACLAndAttributes) {
+    const TempDir dir;
+    WriteBytes(dir.File("m.twl"), MapBytes({31}));
+    WriteText(dir.File("m.xml"), "earlier");
+    std::string reason;
+    if (!testsupport::GiveAclAndAttribute(dir.File("m.xml"), reason)) {
+        GTEST_SKIP() << reason;
+    }
+    const std::string before = testsupport::MetadataOf(dir.File("m.xml"));
+    const ChildProcess run = Export({"-f", "m.twl"}, dir.Path());
+    EXPECT_EQ(run.status, 0) << run.output;
+    const TempDir scratch;
+    EXPECT_EQ(ReadBytes(dir.File("m.xml")), EditorExport(MapBytes({31}), scratch));
+    EXPECT_EQ(testsupport::MetadataOf(dir.File("m.xml")), before);
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 
 #include "model/CTarnwellDoc.h"
 #include "support/ChildProcess.h"
+#include "support/FileMetadata.h"
 #include "support/MapBytes.h"
+#include "support/SyscallFilter.h"
 #include "support/TempDir.h"
 #include "tools/merge/MergeCommand.h"
 
@@ -137,6 +139,46 @@ TEST(MergeTool, NamesEveryFileThatDoesNotLoadAndLeavesOursAsItWas) {
     EXPECT_EQ(ReadBytes(dir.File("ours.twl")), MapBytes({65}));
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"base.twl", "empty.twl", "ours.twl",
                                                        "short.twl", "theirs.twl"}));
+}
+
+// The helper that renames the merge over OURS dies, before its link or after it, while the
+// merge holds a second name: the merge fails naming OURS, which keeps its old bytes, so git
+// keeps the conflict; no temporary name stays.
+TEST(MergeTool, AKilledRenameHelperFailsTheMergeAndKeepsOurs) {
+    if (!testsupport::SyscallFilter::IsAvailable()) {
+        GTEST_SKIP() << "no system call filter on this architecture";
+    }
+    const TempDir dir;
+    WriteBytes(dir.File("base.twl"), MapBytes({31}));
+    WriteBytes(dir.File("ours.twl"), MapBytes({65}));
+    WriteBytes(dir.File("theirs.twl"), MapBytes({470}));
+    for (const auto& filter : testsupport::SyscallFilter::KillingTheRenameHelper()) {
+        const ChildProcess run =
+            ChildProcess::RunTool({TARNWELL_MERGE_PROGRAM, "base.twl", "ours.twl", "theirs.twl"},
+                                  dir.Path().string(), &filter);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.output,
+                  Line(dir.File("ours.twl") + " へのアクセス中に不明なエラーが発生しました。"));
+        EXPECT_EQ(ReadBytes(dir.File("ours.twl")), MapBytes({65}));
+        EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"base.twl", "ours.twl", "theirs.twl"}));
+    }
+}
+
+// OURS keeps who may read and write it: its ACL, its user attribute, its mode.
+TEST(MergeTool, OursKeepsItsACLAndAttributes) {
+    const TempDir dir;
+    WriteBytes(dir.File("base.twl"), MapBytes({31}));
+    WriteBytes(dir.File("ours.twl"), MapBytes({65}));
+    WriteBytes(dir.File("theirs.twl"), MapBytes({470}));
+    std::string reason;
+    if (!testsupport::GiveAclAndAttribute(dir.File("ours.twl"), reason)) {
+        GTEST_SKIP() << reason;
+    }
+    const std::string before = testsupport::MetadataOf(dir.File("ours.twl"));
+    const ChildProcess run = Merge({"base.twl", "ours.twl", "theirs.twl"}, dir.Path());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(ReadBytes(dir.File("ours.twl")), MapBytes({65, 470}));
+    EXPECT_EQ(testsupport::MetadataOf(dir.File("ours.twl")), before);
 }
 
 // Where its folder takes no temporary file, a save would cut OURS and write it in place.

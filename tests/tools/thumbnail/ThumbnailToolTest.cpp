@@ -11,7 +11,9 @@
 #include "model/CTarnwellDoc.h"
 #include "support/ChildProcess.h"
 #include "support/Concat.h"
+#include "support/FileMetadata.h"
 #include "support/MapBytes.h"
+#include "support/SyscallFilter.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -284,6 +286,44 @@ TEST(ThumbnailTool, UsageErrorsExitWith2AndWriteNothing) {
         EXPECT_EQ(run.output, Line(c.message) + hint);
     }
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"map.twl"});
+}
+
+// The helper that renames the new picture over the old one dies, before its link or after
+// it: the thumbnailer fails naming the picture, which keeps its old bytes; no temporary
+// name stays.
+TEST(ThumbnailTool, AKilledRenameHelperFailsAndKeepsTheOldPicture) {
+    if (!testsupport::SyscallFilter::IsAvailable()) {
+        GTEST_SKIP() << "no system call filter on this architecture";
+    }
+    const TempDir dir;
+    WriteBytes(dir.File("m.twl"), MapBytes({31}));
+    WriteBytes(dir.File("m.png"), {1, 2, 3});
+    for (const auto& filter : testsupport::SyscallFilter::KillingTheRenameHelper()) {
+        const ChildProcess run =
+            ChildProcess::RunTool({TARNWELL_THUMBNAIL_PROGRAM, "-s", "32", "m.twl", "m.png"},
+                                  dir.Path().string(), &filter);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.output,
+                  Line(dir.File("m.png") + " へのアクセス中に不明なエラーが発生しました。"));
+        EXPECT_EQ(ReadBytes(dir.File("m.png")), (std::vector<unsigned char>{1, 2, 3}));
+        EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"m.png", "m.twl"}));
+    }
+}
+
+// A picture replaced by a new one keeps its ACL, its user attribute and its mode.
+TEST(ThumbnailTool, AReplacedPictureKeepsItsACLAndAttributes) {
+    const TempDir dir;
+    WriteBytes(dir.File("m.twl"), MapBytes({31}));
+    WriteBytes(dir.File("m.png"), {1, 2, 3});
+    std::string reason;
+    if (!testsupport::GiveAclAndAttribute(dir.File("m.png"), reason)) {
+        GTEST_SKIP() << reason;
+    }
+    const std::string before = testsupport::MetadataOf(dir.File("m.png"));
+    const ChildProcess run = Thumbnail({"-s", "32", "m.twl", "m.png"}, dir.Path());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(ReadThumbnail(dir.File("m.png")).width, 32);
+    EXPECT_EQ(testsupport::MetadataOf(dir.File("m.png")), before);
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+
+namespace fw {
+
+// What CopyMetadata returns when the new file cannot take the old one's owner and group
+// (only a privileged writer may give a file away): nothing else was copied.
+inline constexpr int kOwnerNotKept = -1;
+
+// Gives the new file `to` what the old file `from` (status `st`, at `path`, which only
+// messages of the copy functions would name) holds besides its bytes: its owner and
+// group, its mode with the set-id and sticky bits, its POSIX ACL and its extended
+// attributes of the user. and trusted. namespaces, then those of the security. namespace
+// that this process may set (the others are left). 0 when copied, kOwnerNotKept, else the
+// errno value of the copy that failed. A file system without ACLs or extended attributes
+// is no failure as long as the old file has none. A regular file has no default ACL: only
+// folders do.
+int CopyMetadata(int from, const struct stat& st, int to, const std::string& path);
+
+}  // namespace fw
