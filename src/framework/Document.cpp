@@ -9,18 +9,18 @@
 #include "ArchiveException.h"
 #include "DocTemplate.h"
 #include "Exception.h"
-#include "FileDescriptor.h"
 #include "FileErrorMessage.h"
 #include "FileException.h"
 #include "Frame.h"
 #include "MemoryFile.h"
 #include "PathName.h"
-#include "ReadingFile.h"
-#include "ReplacingFile.h"
 #include "ResourceStrings.h"
 #include "StandardIds.h"
 #include "UiServices.h"
 #include "WinApp.h"
+#include "file/FileDescriptor.h"
+#include "file/ReadingFile.h"
+#include "file/ReplacingFile.h"
 
 namespace fw {
 

@@ -9,9 +9,9 @@
 #include "framework/Archive.h"
 #include "framework/Exception.h"
 #include "framework/FileErrorMessage.h"
-#include "framework/ReplacingFile.h"
 #include "framework/UiServices.h"
 #include "framework/WinApp.h"
+#include "framework/file/ReplacingFile.h"
 #include "model/MapFormats.h"
 #include "res/Resource.h"
 

@@ -9,7 +9,7 @@
 #include "framework/File.h"
 #include "framework/FileException.h"
 #include "framework/PathName.h"
-#include "framework/ReplacingFile.h"
+#include "framework/file/ReplacingFile.h"
 #include "model/CTarnwellDoc.h"
 #include "res/StringTable.h"
 #include "tools/DiagnosticName.h"

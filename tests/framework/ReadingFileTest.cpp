@@ -1,4 +1,4 @@
-#include "framework/ReadingFile.h"
+#include "framework/file/ReadingFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/file.h>

@@ -1,4 +1,4 @@
-#include "framework/ReplacingFile.h"
+#include "framework/file/ReplacingFile.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "framework/FileException.h"
-#include "framework/ReadingFile.h"
+#include "framework/file/ReadingFile.h"
 
 namespace desktop {
 

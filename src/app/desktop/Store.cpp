@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "FileText.h"
-#include "framework/ReplacingFile.h"
+#include "framework/file/ReplacingFile.h"
 
 namespace fs = std::filesystem;
 

@@ -17,7 +17,7 @@
 
 #include "ExportText.h"
 #include "framework/PathName.h"
-#include "framework/ReplacingFile.h"
+#include "framework/file/ReplacingFile.h"
 #include "model/MapFormats.h"
 #include "tools/DiagnosticName.h"
 #include "tools/MapLoading.h"

@@ -14,7 +14,7 @@
 
 #include "WrittenFiles.h"
 #include "framework/FileException.h"
-#include "framework/ReplacingFile.h"
+#include "framework/file/ReplacingFile.h"
 
 // The output file of `input`: its file name with the extension replaced by ".xml" (".xml"
 // added when it has none), in `folder` when given, else beside the input.

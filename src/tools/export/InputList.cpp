@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "ExportText.h"
-#include "framework/FileDescriptor.h"
 #include "framework/FileException.h"
+#include "framework/file/FileDescriptor.h"
 #include "tools/DiagnosticName.h"
 #include "tools/MapLoading.h"
 

@@ -11,7 +11,7 @@
 #include "ThumbnailText.h"
 #include "framework/FileException.h"
 #include "framework/PathName.h"
-#include "framework/ReplacingFile.h"
+#include "framework/file/ReplacingFile.h"
 #include "tools/DiagnosticName.h"
 #include "tools/MapLoading.h"
 #include "tools/ToolConsole.h"

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "File.h"
-#include "FileException.h"
+#include "framework/File.h"
+#include "framework/FileException.h"
 
 namespace fw {
 

@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "FileDescriptor.h"
-#include "PathName.h"
 #include "TemporaryName.h"
 #include "UnkillableRenames.h"
+#include "framework/PathName.h"
 
 namespace fw {
 

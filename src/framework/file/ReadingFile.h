@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "File.h"
+#include "framework/File.h"
 
 namespace fw {
 

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "FileDescriptor.h"
-#include "FileException.h"
+#include "framework/FileException.h"
 
 namespace fw {
 

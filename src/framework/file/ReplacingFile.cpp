@@ -10,9 +10,9 @@
 #include <utility>
 
 #include "FileDescriptor.h"
-#include "FileException.h"
 #include "MetadataCopy.h"
-#include "PathName.h"
+#include "framework/FileException.h"
+#include "framework/PathName.h"
 
 namespace fw {
 
