@@ -1,9 +1,14 @@
 #include "framework/PathName.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "support/TempDir.h"
@@ -27,6 +32,73 @@ TEST(PathName, FolderOf) {
     for (const auto& c : cases) {
         EXPECT_EQ(fw::FolderOf(c.path), c.folder) << c.path;
     }
+}
+
+// What the kernel finds for `path` taken from the folder `from`: the file's identity, or the
+// error of the lookup.
+std::string KernelFinds(int from, const std::string& path) {
+    const int fd = ::openat(from, path.c_str(), O_PATH);
+    if (fd < 0) {
+        return "error " + std::to_string(errno);
+    }
+    struct stat st {};
+    ::fstat(fd, &st);
+    ::close(fd);
+    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+}
+
+TEST(PathName, AbsolutePathsNameWhatTheKernelNames) {
+    const TempDir dir;
+    const std::string root = fs::canonical(dir.Path()).string();
+    const std::string here = root + "/here";
+    fs::create_directories(here + "/sub");
+    fs::create_directories(root + "/far/deep");
+    WriteText(here + "/ours.twl", "here");
+    WriteText(root + "/far/ours.twl", "far");
+    fs::create_symlink("../far/deep", here + "/lnk");
+    fs::create_symlink(root + "/far/deep", here + "/absolute");
+    fs::create_symlink("ours.twl", here + "/tofile");
+    fs::create_symlink("nowhere", here + "/dangling");
+
+    struct Case {
+        std::string path;
+        std::string made;
+    };
+    const Case cases[] = {
+        // ".." after a link is the parent of the link's target.
+        {"lnk/../ours.twl", root + "/far/ours.twl"},
+        {"absolute/../ours.twl", root + "/far/ours.twl"},
+        {"lnk/./../ours.twl", root + "/far/ours.twl"},
+        {"lnk/../../here/ours.twl", here + "/ours.twl"},
+        {here + "/lnk/..", root + "/far/"},
+        // After a folder it goes with that folder; the user's spelling stays elsewhere.
+        {"sub/../ours.twl", here + "/ours.twl"},
+        {"lnk/ours.twl", here + "/lnk/ours.twl"},
+        {".//sub//./", here + "/sub/"},
+        {"ours.twl", here + "/ours.twl"},
+        {"/../" + root.substr(1) + "/here/ours.twl", here + "/ours.twl"},
+        {"/..", "/"},
+        // Where the kernel stops at "..", the path stays as given and fails the same way.
+        {"missing/../ours.twl", here + "/missing/../ours.twl"},
+        {"ours.twl/../ours.twl", here + "/ours.twl/../ours.twl"},
+        {"tofile/../ours.twl", here + "/tofile/../ours.twl"},
+        {"dangling/../ours.twl", here + "/dangling/../ours.twl"},
+        {"ours.twl/", here + "/ours.twl/"},
+        {"ours.twl/.", here + "/ours.twl/"},
+    };
+    const int from = ::open(here.c_str(), O_PATH | O_DIRECTORY);
+    ASSERT_GE(from, 0);
+    for (const auto& c : cases) {
+        const std::optional<std::string> made = fw::MakeAbsolutePathFrom(here, c.path);
+        ASSERT_TRUE(made) << c.path;
+        EXPECT_EQ(*made, c.made) << c.path;
+        EXPECT_EQ(KernelFinds(AT_FDCWD, *made), KernelFinds(from, c.path)) << c.path;
+    }
+    ::close(from);
+    EXPECT_FALSE(fw::MakeAbsolutePathFrom(std::string(), "ours.twl"));
+    EXPECT_FALSE(fw::MakeAbsolutePathFrom(here, std::string()));
+    EXPECT_EQ(fw::MakeAbsolutePathFrom(std::string(), here + "/lnk/../ours.twl"),
+              root + "/far/ours.twl");
 }
 
 TEST(PathName, ResolveLinksFollowsTheLastComponentToTheEnd) {

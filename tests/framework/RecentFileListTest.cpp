@@ -48,7 +48,7 @@ TEST(RecentFileList, AddPutsNewestFirstWithoutDuplicatesAndDropsTheOldest) {
     list.Add("/m/c.twl");
     EXPECT_EQ(Entries(list),
               (std::vector<std::string>{"/m/c.twl", "/m/e.twl", "/m/d.twl", "/m/b.twl"}));
-    list.Add("/m/./x/../b.twl");  // the same file, written differently
+    list.Add("/m//./b.twl");  // the same file, written differently
     EXPECT_EQ(Entries(list),
               (std::vector<std::string>{"/m/b.twl", "/m/c.twl", "/m/e.twl", "/m/d.twl"}));
 }

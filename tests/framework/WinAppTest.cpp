@@ -342,7 +342,8 @@ TEST_F(WinAppTest, OpenDocumentFileTakesThePathAsGivenAndMakesItAbsolute) {
         {"/maps/a\"b.twl", "/maps/a\"b.twl"},
         {"\"/maps/b.twl\" trailing", cwd + "/\"/maps/b.twl\" trailing"},
         {"\"rel\"", cwd + "/\"rel\""},
-        {"/maps/./x/../c.twl", "/maps/c.twl"},
+        // "/maps/x" is not there, so the kernel stops at its "..": the path stays as it fails.
+        {"/maps/./x/../c.twl", "/maps/x/../c.twl"},
         {"rel/d.twl", cwd + "/rel/d.twl"},
     };
     for (const auto& [given, opened] : cases) {

@@ -180,6 +180,7 @@ TEST_F(FileCommandsTest, TheFileThatIsOpenAlreadyIsNotReadAgain) {
     Edit(32);
     WriteBytes(path, MapBytes({500}));  // would show if it were read
     fs::create_symlink(path, File("link.twl"));
+    fs::create_directory(File("sub"));
     const std::size_t updates = InitialUpdates();
 
     // The same file by its own name, by a roundabout one, and through a link.

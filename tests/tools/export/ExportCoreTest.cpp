@@ -211,7 +211,7 @@ TEST(FullPathFrom, IsFullPathWhileTheFolderStays) {
         EXPECT_EQ(FullPathFrom(current, path), FullPath(path)) << path;
     }
     EXPECT_EQ(FullPathFrom("/", "m.twl"), "/m.twl");
-    EXPECT_EQ(FullPathFrom("/work", "a/../m.twl"), "/work/m.twl");
+    EXPECT_EQ(FullPathFrom("/no such folder", "./m.twl"), "/no such folder/m.twl");
 }
 
 TEST(ExportProgress, RedrawsAtMostOncePerIntervalAndClearsOnlyAShownLine) {
@@ -260,6 +260,7 @@ TEST(LoadMapFile, LoadsAsTheEditorOpensAndReportsInItsWords) {
     WriteBytes(dir.File("long.twl"), longer);
     WriteBytes(dir.File("short.twl"), MapBytes({0}, 899));
     fs::create_directory(dir.Path() / "folder.twl");
+    fs::create_directory(dir.Path() / "x");
 
     CellMap clear{};
     CellMap full;
@@ -281,7 +282,8 @@ TEST(LoadMapFile, LoadsAsTheEditorOpensAndReportsInItsWords) {
         {"gone/m.twl", std::nullopt, folder + "/gone/m.twl には無効なパスが含まれています。"},
     };
     for (const Case& c : cases) {
-        // Messages name the full path with its "." and ".." steps resolved.
+        // Messages name the full path with its "." steps gone and the ".." after a folder
+        // taken with it.
         const MapLoad load = LoadMapFile(folder + "/./x/../" + c.name);
         EXPECT_EQ(load.cells, c.cells) << c.name;
         EXPECT_EQ(load.failure, c.failure) << c.name;
