@@ -114,7 +114,10 @@ std::string DiagnosticName(std::string_view name) {
 
 std::string FileFailureText(const fw::FileException& failure, const std::string& path) {
     const std::string& named = failure.GetFileName().empty() ? path : failure.GetFileName();
-    const std::string shown = DiagnosticName(named);
+    return FileFailureTextAs(failure, DiagnosticName(named));
+}
+
+std::string FileFailureTextAs(const fw::FileException& failure, const std::string& shown) {
     return fw::FileErrorMessage(fw::FileException(failure.GetCause(), failure.GetOsError(), shown),
                                 shown);
 }

@@ -20,6 +20,8 @@ namespace {
 // steps and keeps the one message it would have shown instead of showing it.
 class LoadingDoc : public CTarnwellDoc {
   public:
+    explicit LoadingDoc(const std::string& shown) : m_strShown(shown) {}
+
     void ReportSaveLoadException(const std::string& path, const std::exception_ptr& error,
                                  bool /*saving*/, unsigned defaultId) override {
         if (m_refused) {
@@ -27,20 +29,27 @@ class LoadingDoc : public CTarnwellDoc {
         }
         // A file failure's text names the file already; the others are bare sentences.
         if (const std::optional<fw::FileException> failure = FileFailure(error)) {
-            m_strFailure = FileFailureText(*failure, path);
+            m_strFailure = m_strShown.empty() ? FileFailureText(*failure, path)
+                                              : FileFailureTextAs(*failure, m_strShown);
+            m_strMessage = FileFailureText(*failure, path);
             return;
         }
         // A user exception has no text of its own; a tool that shows nothing else still
         // has to say why the file did not load.
-        m_strFailure = DiagnosticName(path) + ": " +
-                       SaveLoadMessage(path, error, defaultId)
+        m_strMessage = SaveLoadMessage(path, error, defaultId)
                            .value_or(std::string(res::LoadString(defaultId)));
+        m_strFailure =
+            (m_strShown.empty() ? DiagnosticName(path) : m_strShown) + ": " + m_strMessage;
     }
 
-    // Opens the file as the editor does, and for writing refuses it when it would be
-    // written in place and `m_inPlaceRefusal` is set: the attempt itself decides.
+    // Opens the file as the editor does and notes its length, and for writing refuses it
+    // when it would be written in place and `m_inPlaceRefusal` is set: the attempt itself
+    // decides.
     std::unique_ptr<fw::File> GetFile(const std::string& path, FileAccess access) override {
         std::unique_ptr<fw::File> file = CTarnwellDoc::GetFile(path, access);
+        if (access == FileAccess::read) {
+            m_nSize = file->GetLength();
+        }
         const auto* replacing = dynamic_cast<const fw::ReplacingFile*>(file.get());
         if (m_inPlaceRefusal && replacing != nullptr && replacing->IsWritingDirectly()) {
             file->Abort();
@@ -54,8 +63,12 @@ class LoadingDoc : public CTarnwellDoc {
     std::string m_strFailure;
     std::optional<std::string> m_inPlaceRefusal;
     bool m_refused = false;  // the save stopped on the in-place refusal
+    std::string m_strMessage;
+    std::optional<std::uint64_t> m_nSize;
 
   private:
+    std::string m_strShown;
+
     static std::optional<fw::FileException> FileFailure(const std::exception_ptr& error) {
         if (!error) {
             return std::nullopt;
@@ -80,24 +93,27 @@ std::string FullPathFrom(const std::string& currentFolder, const std::string& pa
     return fw::MakeAbsolutePathFrom(currentFolder, path).value_or(path);
 }
 
-MapLoad LoadMapFile(const std::string& path) {
-    return LoadFullPath(FullPath(path));
+MapLoad LoadMapFile(const std::string& path, const std::string& shown) {
+    return LoadFullPath(FullPath(path), shown);
 }
 
-MapLoad LoadFullPath(const std::string& fullPath) {
-    LoadingDoc doc;
+MapLoad LoadFullPath(const std::string& fullPath, const std::string& shown) {
+    LoadingDoc doc(shown);
     MapLoad result;
     if (doc.OnOpenDocument(fullPath)) {
         result.cells = doc.m_map;
     } else {
         result.failure = std::move(doc.m_strFailure);
+        result.message = std::move(doc.m_strMessage);
     }
+    result.size = doc.m_nSize;
     return result;
 }
 
 std::optional<std::string> SaveMapFile(const std::string& path, const CellMap& cells,
+                                       const std::string& shown,
                                        const std::optional<std::string>& inPlaceRefusal) {
-    LoadingDoc doc;
+    LoadingDoc doc(shown);
     doc.m_map = cells;
     doc.m_inPlaceRefusal = inPlaceRefusal;
     if (doc.OnSaveDocument(FullPath(path))) {

@@ -75,15 +75,16 @@ int RunInputs(const ExportOptions& options, const ToolConsole& console, std::ost
     return status;
 }
 
-// The one input, loaded as the editor opens it, as text on `out`.
-int PrintText(const std::string& input, const ToolConsole& console, std::ostream& out) {
-    const MapLoad load = LoadMapFile(input);
-    if (!load.cells) {
+// The one input, loaded as the editor opens it, as text on `out`. For git's textconv a map
+// that does not load is a text too: a failure would stop every git command that shows it.
+int PrintText(const ExportOptions& options, const ToolConsole& console, std::ostream& out) {
+    const MapLoad load = LoadMapFile(options.inputs.front());
+    if (!load.cells && !options.textconv) {
         console.Failure(load.failure);
         return ToolConsole::kFailed;
     }
     // A reader that stopped early (a closed pipe) must not take a cut map for a whole one.
-    if (!(out << FormatMapText(*load.cells) << std::flush)) {
+    if (!(out << FormatLoadedMapText(load) << std::flush)) {
         console.Failure(LoadExportText(ExportText::textNotWritten));
         return ToolConsole::kFailed;
     }
@@ -97,7 +98,7 @@ int RunExportCommand(std::span<const std::string> args, std::ostream& out, std::
     return RunToolProgram(kExportProgram, args, out, err,
                           [&](const ExportOptions& options, const ToolConsole& console) {
                               if (options.text) {
-                                  return PrintText(options.inputs.front(), console, out);
+                                  return PrintText(options, console, out);
                               }
                               return RunInputs(options, console, err, errIsTerminal, chunkSize);
                           });

@@ -11,6 +11,7 @@ constexpr std::string_view kUsage =
     "使い方: tarnwell-export [-o フォルダー] [-f] ファイル.twl...\n"
     "        tarnwell-export [-o フォルダー] [-f] [-0] --files-from 一覧\n"
     "        tarnwell-export --text ファイル.twl\n"
+    "        tarnwell-export --textconv ファイル.twl\n"
     "\n"
     "マップ ファイルをそれぞれ、エディターの「xmlに書き出し」と同じ XML ファイルに書き出し"
     "ます。\n"
@@ -34,10 +35,17 @@ constexpr std::string_view kUsage =
     "1 行がマップの 1 行で、行番号 (上端が 00) と空白に続いて、30 のセルが並びます。\n"
     "セットされたセルは \"#\"、それ以外は \".\" です。"
     "git の差分にマップの変わった行とセルを表示するときに使います。\n"
+    "ファイルに 900 バイトより後のバイトがあれば、その数を最後の 1 行に表示します。\n"
+    "\n"
+    "--textconv は git の textconv のための --text です (tarnwell-merge --install が設定します)。\n"
+    "エディターで開けないマップでは、行の代わりにその理由とバイト数を 1 行に表示して、"
+    "終了ステータス 0 で終わります。\n"
+    "そのため、開けないマップが履歴にあっても git の log -p、show、blame などは止まりません。\n"
     "\n"
     "  -o, --output フォルダー  出力先のフォルダー (既にあるフォルダー)\n"
     "  -f, --force              既にある出力ファイルを置き換える\n"
     "  -t, --text               マップを文字で標準出力に表示する\n"
+    "      --textconv           --text と同じ。ただし開けないマップも 1 行で表示し、0 で終わる\n"
     "      --files-from 一覧    書き出すファイルの名前を一覧のファイルから読み込む (- は標準入力)\n"
     "  -0, --null               一覧の名前は改行ではなく NUL 文字で区切られている\n"
     "  -h, --help               この説明を表示して終了する\n"
@@ -69,11 +77,13 @@ constexpr std::array kOptions{
     Row{'o', "output", ToolValue::nonEmpty, SetOutputFolder},
     Row{'f', "force", ToolValue::none, SetToolFlag<ExportOptions, &ExportOptions::force>},
     Row{'t', "text", ToolValue::none, SetToolFlag<ExportOptions, &ExportOptions::text>},
+    Row{'\0', "textconv", ToolValue::none, SetToolFlag<ExportOptions, &ExportOptions::textconv>},
     Row{'\0', "files-from", ToolValue::nonEmpty, AddList, kMissingList},
     Row{'0', "null", ToolValue::none, SetToolFlag<ExportOptions, &ExportOptions::null>},
 };
 
 std::string Finish(ExportOptions& options) {
+    options.text = options.text || options.textconv;
     if (options.inputs.empty() && options.lists.empty()) {
         return LoadExportText(ExportText::noInputs);
     }

@@ -15,6 +15,7 @@ struct ExportOptions {
     std::optional<std::string> outputFolder;  // -o: where the outputs go instead of beside
     bool force = false;                       // -f: an existing output is replaced
     bool text = false;                        // --text: the one input as text on standard output
+    bool textconv = false;                    // --textconv: --text that never fails on the map
     std::vector<std::string> inputs;          // in the order given
     std::vector<std::string> lists;           // --files-from: lists of more inputs, "-" stdin
     bool null = false;                        // -0: the lists' names end with NUL, not a line end

@@ -21,6 +21,12 @@ constexpr ToolTexts<ExportText> kExportTexts{
     "入力ファイルの一覧を読み込めませんでした: %1",
     // listHoldsNul
     "%1 には NUL 文字があります。NUL で区切った一覧には --null を付けてください。",
+    // extraBytes
+    "900 バイトの後に %1 バイト (エディターは読みません)",
+    // notLoadedLine
+    "エディターで開けないマップです: %1",
+    // byteCount
+    " (%1 バイト)",
 };
 static_assert(IsComplete<ExportText>(kExportTexts));
 

@@ -21,6 +21,9 @@ enum class ExportText {
     textNotWritten,  // standard output took not all of the text
     listNotRead,     // %1: the file-error text of the list
     listHoldsNul,    // %1: the list's full path
+    extraBytes,      // %1: how many bytes a map file holds after its cells
+    notLoadedLine,   // %1: why the map did not load, in the text form for git
+    byteCount,       // %1: a file's length in bytes
     count,           // no text: the number of texts
 };
 

@@ -9,9 +9,10 @@
 // over OURS as the editor saves a map, so that OURS holds either its old bytes or the whole
 // merge. A map that does not load, an empty BASE (git's stand-in for a file that both sides
 // added) or a failed save writes nothing and is reported on `err`, one line each, in the
-// editor's words. --install writes git's settings for the two tools into the current
-// repository, naming this program by `ownPath` (empty when unknown) and tarnwell-export
-// beside it. --help and --version go to `out`. Returns the exit status: 0 merged (or
-// installed, help, version), 1 not merged (not installed), 2 usage error.
-int RunMergeCommand(std::span<const std::string> args, const std::string& ownPath,
+// editor's words; with --name, each names the map by that name and its side. --install
+// writes git's settings for the two tools into the current repository, naming this program
+// by `program` (CalledProgram: as the user called it; empty when unknown) and
+// tarnwell-export beside it. --help and --version go to `out`. Returns the exit status: 0 merged
+// (or installed, help, version), 1 not merged (not installed), 2 usage error.
+int RunMergeCommand(std::span<const std::string> args, const std::string& program,
                     std::ostream& out, std::ostream& err);

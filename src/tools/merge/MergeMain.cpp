@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "GitSetup.h"
 #include "MergeCommand.h"
 #include "tools/ToolProgram.h"
 
@@ -24,5 +25,6 @@ std::string OwnPath() {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args = StartToolProgram(argc, argv);
-    return RunMergeCommand(args, OwnPath(), std::cout, std::cerr);
+    const std::string called = argc > 0 && argv[0] != nullptr ? argv[0] : "";
+    return RunMergeCommand(args, CalledProgram(called, OwnPath()), std::cout, std::cerr);
 }

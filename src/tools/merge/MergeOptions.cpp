@@ -8,15 +8,19 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "使い方: tarnwell-merge [--] 元ファイル.twl 自分側ファイル.twl 相手側ファイル.twl\n"
+    "使い方: tarnwell-merge [--name=名前] [--] 元ファイル.twl 自分側ファイル.twl "
+    "相手側ファイル.twl\n"
     "        tarnwell-merge --install\n"
     "\n"
-    "git のマージ ドライバーです (git の %O %A %B)。\n"
+    "git のマージ ドライバーです (git の %O %A %B、--name には %P)。\n"
     "共通の元のマップから自分側と相手側がそれぞれ変えたセルを合わせて、自分側のファイルに"
     "書き込みます。\n"
     "どのセルも、元から変えた側の値を取ります (両方が変えたセルは両方で同じ値です)。\n"
     "読み込めないファイルがあるときや、元ファイルが空のとき (両方の側で加えられたマップ) は、\n"
     "何も書き込まず、git はそのファイルを衝突として残します。\n"
+    "そのときのメッセージは、--name があればファイルをその名前と側 (base、ours、theirs) で"
+    "示します。\n"
+    "git が渡す一時ファイルの名前では、どのマップのどの側かわからないからです。\n"
     "\n"
     "--install は現在のリポジトリの設定に、このプログラムをマージ ドライバー \"tarnwell\" "
     "として、\n"
@@ -26,18 +30,25 @@ constexpr std::string_view kUsage =
     "\n"
     "    *.twl diff=tarnwell merge=tarnwell\n"
     "\n"
-    "      --install  現在のリポジトリに git の設定を書き込む\n"
-    "  -h, --help     この説明を表示して終了する\n"
-    "      --version  バージョンを表示して終了する\n"
-    "  --             これ以降の引数をすべてファイル名として扱う\n"
+    "      --name=名前  メッセージでマップを示す名前 (リポジトリの中のパス)\n"
+    "      --install    現在のリポジトリに git の設定を書き込む\n"
+    "  -h, --help       この説明を表示して終了する\n"
+    "      --version    バージョンを表示して終了する\n"
+    "  --               これ以降の引数をすべてファイル名として扱う\n"
     "\n"
     "終了ステータス: 0 マージした (設定を書き込んだ)、1 マージできなかった (書き込めな"
     "かった)、2 使い方の誤り\n";
 
-// No option takes a value, so the program has no text for a missing one.
+std::string SetName(MergeOptions& options, std::string_view value) {
+    options.name = std::string(value);
+    return {};
+}
+
+// An empty name is as good as none, so the program has no text for a missing value.
 constexpr std::array kOptions{
     ToolOptionRow<MergeOptions>{'\0', "install", ToolValue::none,
                                 SetToolFlag<MergeOptions, &MergeOptions::install>},
+    ToolOptionRow<MergeOptions>{'\0', "name", ToolValue::any, SetName},
 };
 
 std::string Finish(MergeOptions& options) {

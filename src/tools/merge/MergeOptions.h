@@ -11,6 +11,7 @@ struct MergeOptions {
 
     Action action = Action::run;
     bool install = false;            // --install: git's settings instead of a merge
+    std::string name;                // --name: the map's path in the repository (git's %P)
     std::string base;                // the common ancestor (git's %O)
     std::string ours;                // this side, which receives the result (%A)
     std::string theirs;              // the other side (%B)

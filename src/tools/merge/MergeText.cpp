@@ -19,7 +19,13 @@ constexpr ToolTexts<MergeText> kMergeTexts{
     // gitFailed
     "git が設定 %1 を書き込めませんでした。",
     // installed
-    "このリポジトリの設定に書き込みました:\n",
+    "このリポジトリの設定 (git config --local) に書き込みました:\n",
+    // removalHint
+    "\n"
+    "取り消すには、このリポジトリで次の 2 行を実行してください:\n"
+    "\n"
+    "    git config --local --remove-section diff.tarnwell\n"
+    "    git config --local --remove-section merge.tarnwell\n",
     // attributesHint
     "\n"
     ".twl ファイルに使うには、リポジトリの .gitattributes に次の行を加えて"

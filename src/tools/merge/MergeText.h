@@ -10,13 +10,14 @@
 enum class MergeText {
     wrongFileCount,
     installTakesNoFile,
-    emptyBase,          // %1: the full path of the common ancestor
-    folderNotWritable,  // %1: the full path of this side's file
+    emptyBase,          // %1: the common ancestor, as a failure names a side
+    folderNotWritable,  // %1: this side's file, as a failure names a side
     noOwnPath,
-    exportMissing,  // %1: the full path where tarnwell-export was looked for
+    exportMissing,  // %1: where tarnwell-export was looked for (a bare name: on PATH)
     gitNotRun,
     gitFailed,       // %1: the setting git did not write
     installed,       // the line before the settings written
+    removalHint,     // the lines after them: how to remove them again
     attributesHint,  // the lines after them: the attributes line to commit
     count,           // no text: the number of texts
 };

@@ -448,16 +448,48 @@ TEST(ExportTool, TextPrintsTheMapAsTheEditorLoadsIt) {
     const std::vector<Case> cases = {
         {"empty.twl", {}, MapText({})},
         {"all-set.twl", std::vector<unsigned char>(900, 0xFF), MapText(everyCell)},
-        {"-longer.twl", longer, MapText({CellIndex(3, 1), CellIndex(29, 29)})},
+        // The bytes the editor does not read still show, by their number.
+        {"-longer.twl", longer,
+         MapText({CellIndex(3, 1), CellIndex(29, 29)}) +
+             "900 バイトの後に 100 バイト (エディターは読みません)\n"},
+        {"901.twl", MapBytes({0}, 901),
+         MapText({0}) + "900 バイトの後に 1 バイト (エディターは読みません)\n"},
     };
     for (const Case& c : cases) {
         WriteBytes(dir.File(c.name), c.bytes);
-        const ChildProcess run = Export({"--text", "--", c.name}, dir.Path());
-        EXPECT_EQ(run.status, 0) << c.name;
-        EXPECT_EQ(run.output, c.text) << c.name;
+        for (const char* option : {"--text", "--textconv"}) {
+            const ChildProcess run = Export({option, "--", c.name}, dir.Path());
+            EXPECT_EQ(run.status, 0) << c.name << " " << option;
+            EXPECT_EQ(run.output, c.text) << c.name << " " << option;
+        }
     }
-    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"-longer.twl", "all-set.twl", "empty.twl"}))
+    EXPECT_EQ(dir.Entries(),
+              (std::vector<std::string>{"-longer.twl", "901.twl", "all-set.twl", "empty.twl"}))
         << "nothing written";
+}
+
+// Git's textconv: a map that does not load is one line of text in place of its rows, on
+// standard output alone, and the call succeeds, so that git goes on and shows the rest.
+TEST(ExportTool, TextconvOfAMapThatDoesNotLoadIsOneLineOfText) {
+    const TempDir dir;
+    const std::string at = dir.Path().string() + "/";
+    WriteBytes(dir.File("short.twl"), MapBytes({}, 899));
+    WriteBytes(dir.File("one.twl"), MapBytes({}, 1));
+    struct Case {
+        std::string name;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"short.twl", "予期しないファイル形式です。 (899 バイト)"},
+        {"one.twl", "予期しないファイル形式です。 (1 バイト)"},
+        {"missing.twl", at + "missing.twl が見つかりませんでした。"},
+    };
+    for (const Case& c : cases) {
+        const ChildProcess out = Export({"--textconv", c.name}, dir.Path(), Stream::out);
+        EXPECT_EQ(out.status, 0) << c.name;
+        EXPECT_EQ(out.output, "エディターで開けないマップです: " + c.line + "\n") << c.name;
+        EXPECT_EQ(Export({"--textconv", c.name}, dir.Path(), Stream::err).output, "") << c.name;
+    }
 }
 
 TEST(ExportTool, TextOfAMapThatDoesNotLoadIsItsFailure) {

@@ -80,13 +80,16 @@ TEST(GitSetup, AQuotedWordReachesTheShellAsOneWordUnchanged) {
 TEST(GitSetup, TheSettingsNameBothProgramsForGitsShell) {
     const std::vector<GitSetting> settings =
         GitSettings("/opt/100%A it's/tarnwell-merge", "/opt/100%A it's/tarnwell-export");
-    ASSERT_EQ(settings.size(), 3U);
+    ASSERT_EQ(settings.size(), 4U);
     EXPECT_EQ(settings[0].key, "diff.tarnwell.textconv");
-    EXPECT_EQ(settings[0].value, "'/opt/100%A it'\\''s/tarnwell-export' --text --");
-    EXPECT_EQ(settings[1].key, "merge.tarnwell.name");
-    EXPECT_FALSE(settings[1].value.empty());
+    EXPECT_EQ(settings[0].value, "'/opt/100%A it'\\''s/tarnwell-export' --textconv --");
+    EXPECT_EQ(settings[1].key, "diff.tarnwell.cachetextconv");
+    EXPECT_EQ(settings[1].value, "true");
+    // The driver's line before its name: a name without a line stops every merge.
     EXPECT_EQ(settings[2].key, "merge.tarnwell.driver");
-    EXPECT_EQ(settings[2].value, "'/opt/100%%A it'\\''s/tarnwell-merge' -- %O %A %B");
+    EXPECT_EQ(settings[2].value, "'/opt/100%%A it'\\''s/tarnwell-merge' --name=%P -- %O %A %B");
+    EXPECT_EQ(settings[3].key, "merge.tarnwell.name");
+    EXPECT_FALSE(settings[3].value.empty());
 }
 
 }  // namespace
