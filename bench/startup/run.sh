@@ -2,8 +2,9 @@
 # bench/startup/run.sh [startup_bench.py option...]
 # Builds the editor, the plain Qt program that shows the same picture and the bare Qt window
 # optimised (in build/bench, or in the folder that TARNWELL_BENCH_BUILD names) and measures
-# their start-up under Xvfb and openbox: time to the first painted window and peak memory,
-# medians of 7 starts, editor / same picture.
+# their start-up under Xvfb and openbox: time to the first painted window, the CPU time of
+# the program's threads up to it and once settled, and peak memory; medians of 7 starts
+# (--runs N for more), editor / same picture.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)

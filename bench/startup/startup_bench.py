@@ -17,7 +17,11 @@ For each start it measures, from the moment just before exec:
 - peak memory at the paint: the program's peak resident set (VmHWM) read at that last
   change, which is the peak up to its first complete picture;
 - settled peak memory: VmHWM once the screen has stayed still, which adds what the program
-  did in the --settle seconds after its picture (work deferred until after the paint).
+  did in the --settle seconds after its picture (work deferred until after the paint);
+- CPU time at the paint and settled: the time that the program's threads have spent on a
+  processor (summed from /proc/PID/task/*/schedstat) read at that last change and once the
+  screen has stayed still. Wall time on a shared machine swings with the others' load; the
+  CPU time that the program itself needs is much steadier, so it still compares there.
 
 The screen is Xvfb's screen file, compared with its previous state every few milliseconds,
 so the times are found to within one poll (printed below). The runs go round the three
@@ -39,9 +43,11 @@ from xsession import SessionError, XSession, end_on_sigterm, wait_until  # noqa:
 
 
 class Start:
-    def __init__(self, mapped, painted, painted_kib, settled_kib, poll):
+    def __init__(self, mapped, painted, painted_kib, settled_kib, painted_cpu, settled_cpu,
+                 poll):
         self.mapped, self.painted, self.poll = mapped, painted, poll
         self.painted_kib, self.settled_kib = painted_kib, settled_kib
+        self.painted_cpu, self.settled_cpu = painted_cpu, settled_cpu
 
 
 def read_screen(fd, size):
@@ -56,6 +62,21 @@ def peak_resident_kib(pid):
     raise SessionError(f"no VmHWM for process {pid}")
 
 
+def cpu_seconds(pid):
+    """The time that the threads of process `pid` have spent running, in seconds: the first
+    field of each thread's schedstat, in nanoseconds. A thread that has ended is gone from
+    the list, and its time with it."""
+    total = 0
+    task = f"/proc/{pid}/task"
+    for tid in os.listdir(task):
+        try:
+            with open(f"{task}/{tid}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):
+            pass
+    return total / 1e9
+
+
 def measure(session, argv, settle, timeout):
     """One start of `argv`: the times to mapped and painted, and the peak memory."""
     session.park_pointer()
@@ -66,7 +87,7 @@ def measure(session, argv, settle, timeout):
         polls = 0
         started = time.monotonic()
         proc = session.start(argv, log="bench.program.log")
-        previous, first, last, painted_kib = before, None, None, None
+        previous, first, last, painted_kib, painted_cpu = before, None, None, None, None
         while True:
             now_screen = read_screen(fd, size)
             now = time.monotonic()
@@ -75,6 +96,7 @@ def measure(session, argv, settle, timeout):
                 previous, last = now_screen, now
                 first = first or now
                 painted_kib = peak_resident_kib(proc.pid)
+                painted_cpu = cpu_seconds(proc.pid)
             if last is not None and now - last >= settle and now_screen != before:
                 break
             if proc.poll() is not None:
@@ -83,11 +105,13 @@ def measure(session, argv, settle, timeout):
             if now - started > timeout:
                 raise SessionError(f"{argv[0]} showed no settled window within {timeout} s")
         settled_kib = peak_resident_kib(proc.pid)
+        settled_cpu = cpu_seconds(proc.pid)
         session.stop(proc)
         # The next start must begin on the empty screen again.
         wait_until("the screen to be empty again", lambda: read_screen(fd, size) == before, 10)
         poll = (now - started) / polls
-        return Start(first - started, last - started, painted_kib, settled_kib, poll)
+        return Start(first - started, last - started, painted_kib, settled_kib, painted_cpu,
+                     settled_cpu, poll)
     finally:
         os.close(fd)
 
@@ -120,21 +144,27 @@ def main():
     print(f"{args.runs} starts each, medians (each start: one screen poll every "
           f"{1000 * statistics.median(s.poll for r in results.values() for s in r):.1f} ms; "
           f"load average {load_before:.1f} before, {os.getloadavg()[0]:.1f} after)")
-    print(f"{'':10}{'mapped ms':>12}{'painted ms':>12}{'peak MiB':>10}{'settled MiB':>13}")
+    print(f"{'':10}{'mapped ms':>12}{'painted ms':>12}{'CPU ms':>9}{'settled CPU':>13}"
+          f"{'peak MiB':>10}{'settled MiB':>13}")
     medians = {}
     for name, starts in results.items():
         medians[name] = (statistics.median(s.mapped for s in starts) * 1000,
                          statistics.median(s.painted for s in starts) * 1000,
+                         statistics.median(s.painted_cpu for s in starts) * 1000,
+                         statistics.median(s.settled_cpu for s in starts) * 1000,
                          statistics.median(s.painted_kib for s in starts) / 1024,
                          statistics.median(s.settled_kib for s in starts) / 1024)
-        print(f"{name:10}{medians[name][0]:12.1f}{medians[name][1]:12.1f}"
-              f"{medians[name][2]:10.1f}{medians[name][3]:13.1f}")
+        m = medians[name]
+        print(f"{name:10}{m[0]:12.1f}{m[1]:12.1f}{m[2]:9.1f}{m[3]:13.1f}{m[4]:10.1f}{m[5]:13.1f}")
         print(f"{'':10}  painted, each start: "
               + " ".join(f"{s.painted * 1000:.0f}" for s in starts))
+        print(f"{'':10}  CPU at the paint, each start: "
+              + " ".join(f"{s.painted_cpu * 1000:.0f}" for s in starts))
     for over, under in (("editor", "same"), ("same", "minimal")):
         a, b = medians[over], medians[under]
-        print(f"{over} / {under}: start-up (painted) {a[1] / b[1]:.2f}, peak memory at the "
-              f"paint {a[2] / b[2]:.2f}, settled {a[3] / b[3]:.2f}")
+        print(f"{over} / {under}: start-up (painted) {a[1] / b[1]:.2f}, CPU to the paint "
+              f"{a[2] / b[2]:.2f}, settled CPU {a[3] / b[3]:.2f}, peak memory at the paint "
+              f"{a[4] / b[4]:.2f}, settled {a[5] / b[5]:.2f}")
     return 0
 
 
