@@ -15,13 +15,16 @@
 
 namespace {
 
+// Row by row: ARGB32 holds each pixel as the one 32-bit value that ToArgb32 gives, and the
+// pixel-by-pixel way cost the start-up more than drawing the images.
 QImage ToImage(const res::PictureResource& picture) {
     const std::vector<std::uint32_t> pixels = res::ToArgb32(picture);
     QImage image(picture.width, picture.height, QImage::Format_ARGB32);
+    const auto width = static_cast<std::size_t>(picture.width);
     for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
-            image.setPixel(x, y, pixels[static_cast<std::size_t>(y * picture.width + x)]);
-        }
+        std::copy_n(
+            pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * width),
+            width, reinterpret_cast<std::uint32_t*>(image.scanLine(y)));
     }
     return image;
 }

@@ -1,0 +1,104 @@
+// IconPngsGenerator SOURCE: writes the C++ source of desktop::IconPngs(), the program's icons
+// encoded as PNG files in every size of the hicolor theme.
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "MapType.h"
+#include "app/Pictures.h"
+
+namespace {
+
+// An icon: the theme's context folder, the icon's name after the application id, and the
+// picture at a whole scale.
+struct Icon {
+    std::string_view context;
+    std::string_view suffix;
+    QImage (*picture)(int scale);
+};
+
+constexpr std::array<Icon, 2> kIcons{{
+    {"apps", "", &AppIconImage},
+    {"mimetypes", desktop::kDocumentIconSuffix, &DocumentIconImage},
+}};
+constexpr std::array<int, 6> kIconSizes{16, 32, 48, 64, 128, 256};
+
+// The icon `size` pixels square: at whole multiples of its drawn size every pixel is repeated,
+// so it stays sharp; other sizes are scaled smoothly. Empty when it cannot be encoded.
+QByteArray PngBytes(const Icon& icon, int size) {
+    const QImage drawn = icon.picture(1);
+    if (drawn.isNull()) {
+        return {};
+    }
+    const QImage image = size % drawn.width() == 0 ? icon.picture(size / drawn.width())
+                                                   : drawn.scaled(size, size, Qt::IgnoreAspectRatio,
+                                                                  Qt::SmoothTransformation);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (image.size() != QSize(size, size) || !buffer.open(QIODevice::WriteOnly) ||
+        !image.save(&buffer, "PNG")) {
+        return {};
+    }
+    return bytes;
+}
+
+// The bytes as the initialiser of an array, sixteen a line.
+std::string ArrayText(const QByteArray& bytes) {
+    std::string text;
+    for (qsizetype n = 0; n < bytes.size(); ++n) {
+        std::array<char, 8> number{};
+        std::snprintf(number.data(), number.size(), "0x%02x,",
+                      static_cast<unsigned char>(bytes[n]));
+        text += (n % 16 == 0 ? "\n    " : " ") + std::string(number.data());
+    }
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc != 2) {
+        std::cerr << "usage: " << argv[0] << " SOURCE\n";
+        return 2;
+    }
+    std::string arrays;
+    std::string table;
+    int count = 0;
+    for (const Icon& icon : kIcons) {
+        for (const int size : kIconSizes) {
+            const QByteArray png = PngBytes(icon, size);
+            if (png.isEmpty()) {
+                std::cerr << argv[0] << ": the " << icon.context << " icon of " << size
+                          << " pixels cannot be encoded\n";
+                return 1;
+            }
+            const std::string name = "kPng" + std::to_string(count++);
+            arrays += "constexpr unsigned char " + name + "[] = {" + ArrayText(png) + "\n};\n";
+            table += "    {\"" + std::string(icon.context) + "\", \"" + std::string(icon.suffix) +
+                     "\", " + std::to_string(size) + ", " + name + "},\n";
+        }
+    }
+    std::ofstream out(argv[1], std::ios::binary);
+    out << "// Made by IconPngsGenerator when the program is built.\n"
+           "#include \"app/desktop/IconPngs.h\"\n\n"
+           "#include <array>\n\n"
+           "namespace desktop {\nnamespace {\n\n"
+        << arrays << "\nconstexpr std::array<IconPng, " << count << "> kIconPngs{{\n"
+        << table
+        << "}};\n\n}  // namespace\n\n"
+           "std::span<const IconPng> IconPngs() {\n    return kIconPngs;\n}\n\n"
+           "}  // namespace desktop\n";
+    out.close();
+    if (!out) {
+        std::cerr << argv[0] << ": cannot write " << argv[1] << "\n";
+        return 1;
+    }
+    return 0;
+}
