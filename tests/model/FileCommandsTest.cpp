@@ -282,6 +282,49 @@ TEST_F(FileCommandsTest, ALinkOpensTheFileItLeadsTo) {
     EXPECT_EQ(SetCells(Doc()), std::vector<int>{7});
 }
 
+// A path through a link and "..", by every road: the editor opens and saves the file that
+// the kernel finds for it, the one that cat reads, and names it by the kernel's full path.
+TEST_F(FileCommandsTest, APathThroughALinkAndDotDotOpensAndSavesWhatCatReads) {
+    const std::string root = fs::canonical(dir.Path()).string();
+    fs::create_directories(root + "/here/sub");
+    fs::create_directories(root + "/far/deep");
+    fs::create_symlink("../far/deep", root + "/here/lnk");
+    struct Case {
+        std::string path;
+        std::string file;  // what the kernel finds
+    };
+    const std::vector<Case> cases{
+        {root + "/here/lnk/../maze.twl", root + "/far/maze.twl"},
+        {root + "/here/lnk/../../here/maze.twl", root + "/here/maze.twl"},
+        {root + "/here/sub/../maze.twl", root + "/here/maze.twl"},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(root + "/far/maze.twl", MapBytes({7}));
+        WriteBytes(root + "/here/maze.twl", MapBytes({8}));
+        const std::vector<int> cells =
+            c.file == root + "/far/maze.twl" ? std::vector<int>{7} : std::vector<int>{8};
+        Command(ID_FILE_NEW);
+        ASSERT_NE(Open(c.path), nullptr) << c.path;
+        EXPECT_EQ(SetCells(Doc()), cells) << c.path;
+        EXPECT_EQ(Doc().GetPathName(), c.file) << c.path;
+        EXPECT_EQ(Recent(0), c.file) << c.path;
+        Edit(40);
+        Command(ID_FILE_SAVE);
+        EXPECT_EQ(ReadBytes(c.path), ReadBytes(c.file)) << c.path;
+        EXPECT_EQ(ReadBytes(c.file), MapBytes({static_cast<std::size_t>(cells[0]), 40})) << c.path;
+
+        // Save As to such a path writes there too.
+        const std::string saved = c.path.substr(0, c.path.rfind('/')) + "/saved.twl";
+        ui.m_dialogAnswers = {saved};
+        Command(ID_FILE_SAVE_AS);
+        EXPECT_EQ(ReadBytes(fs::path(c.file).replace_filename("saved.twl").string()),
+                  ReadBytes(c.file))
+            << saved;
+        fs::remove(fs::path(c.file).replace_filename("saved.twl"));
+    }
+    EXPECT_TRUE(ui.m_boxes.empty());
+}
+
 TEST_F(FileCommandsTest, AnOpenRefusedAtThePromptChangesNothing) {
     WriteBytes(File("other.twl"), MapBytes({5}));
     Edit(10);
