@@ -15,6 +15,13 @@ QLineEdit* NameField(const QFileDialog& dialog) {
     return dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
 }
 
+// Whether Qt's own reading of the typed `name` would change which file it names: a quote
+// (read as marks around names) or a ".." step (dropped with the step before it).
+bool QtMisreads(const QString& name) {
+    return name.contains(QLatin1Char('"')) ||
+           name.split(QLatin1Char('/')).contains(QStringLiteral(".."));
+}
+
 }  // namespace
 
 FileNameDialog::FileNameDialog(QWidget* parent, const QString& caption)
@@ -41,7 +48,7 @@ QString FileNameDialog::PendingChoice() const {
 
 QString FileNameDialog::QuotedNamePath() const {
     const QLineEdit* field = NameField(*this);
-    if (field == nullptr || !field->text().contains(QLatin1Char('"'))) {
+    if (field == nullptr || !QtMisreads(field->text())) {
         return {};
     }
     QString path = directory().absoluteFilePath(field->text());
@@ -100,6 +107,7 @@ void FileNameDialog::AcceptQuotedName(const QString& path) {
                              QMessageBox::No) != QMessageBox::Yes) {
         return;
     }
-    m_typed = file.absoluteFilePath();
+    // As typed: Qt's full path of it would drop a ".." step with the step before it.
+    m_typed = path;
     QDialog::accept();
 }

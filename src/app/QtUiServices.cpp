@@ -9,8 +9,11 @@
 #include <QMessageBox>
 #include <QStringList>
 #include <array>
+#include <optional>
+#include <string>
 
 #include "CheckedFileDialog.h"
+#include "framework/PathName.h"
 
 namespace {
 
@@ -168,12 +171,17 @@ std::optional<std::string> QtUiServices::PromptFileName(const FileDialogRequest&
         if (dialog.RefuseMissingFolder(chosen)) {
             continue;
         }
-        const QFileInfo file(chosen);
+        // The kernel's reading of the name: Qt's full path would take a ".." step as text.
+        const std::optional<std::string> path =
+            fw::MakeAbsolutePath(QFile::encodeName(chosen).toStdString());
+        if (!path) {
+            return std::nullopt;
+        }
         // As on the desktop the program grew up on, the folder confirmed last becomes the
         // program's current folder: the next dialog starts there, and recent files in it show
         // by their names alone.
-        QDir::setCurrent(file.absolutePath());
-        return QFile::encodeName(file.absoluteFilePath()).toStdString();
+        QDir::setCurrent(QFile::decodeName(fw::FolderOf(*path).c_str()));
+        return path;
     }
     return std::nullopt;
 }

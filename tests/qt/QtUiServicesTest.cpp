@@ -153,13 +153,19 @@ TEST(QtUiServicesTest, OpenDialogTakesTitleInitialNameAndExistingFilesOnly) {
 }
 
 // A typed name is one name, double quotes and all (Qt's dialog alone would read quotes as
-// the marks around several names): Open and Save choose the file of that very name.
+// the marks around several names), and a ".." step in it is the kernel's (Qt alone drops it
+// with the step before it, which after a link names another file): Open and Save choose the
+// file of that very name. (Qt's Open dialog rewrites a typed name that names an existing
+// file before it is confirmed, so only Save sees a ".." step here.)
 TEST(QtUiServicesTest, ATypedNameWithDoubleQuotesIsOneName) {
     const testsupport::TempDir dir;
     // A confirmed dialog moves the current folder there; the other tests keep theirs.
     const QString folder = QDir::currentPath();
     testsupport::WriteText(dir.File("maze\".twl"), "map");
     testsupport::WriteText(dir.File("\"both\".twl"), "map");
+    const std::string far = std::filesystem::canonical(dir.Path()).string() + "/far";
+    std::filesystem::create_directories(far + "/deep");
+    std::filesystem::create_symlink(far + "/deep", dir.Path() / "lnk");
     struct Case {
         bool save;
         const char* typed;
@@ -171,6 +177,7 @@ TEST(QtUiServicesTest, ATypedNameWithDoubleQuotesIsOneName) {
         {true, "a\"b", dir.File("a\"b.twl")},
         {true, "\"new\".twl", dir.File("\"new\".twl")},
         {false, "plain.twl", dir.File("plain.twl")},
+        {true, "lnk/../new", far + "/new.twl"},
     };
     testsupport::WriteText(dir.File("plain.twl"), "map");
     for (const Case& c : cases) {
