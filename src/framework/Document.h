@@ -86,12 +86,11 @@ class Document : public CmdTarget {
     virtual bool DoSave(const std::optional<std::string>& path, bool replace = true);
 
     // When the document's window is active again: deals once with each change that another
-    // program made to the file of the path name since the document read or wrote it (a
-    // path name set without either is not looked at).
-    // Unmodified, the document reads the file again (ReloadDocument), without a prompt; a
-    // file gone from there is reported so, once. Modified, it asks whether to discard its
-    // changes and read the file again; No keeps them, still modified, and a gone file asks
-    // nothing (Save writes it again).
+    // program made to the file of the path name since the document read or wrote it (a path
+    // name set without either is not looked at). Unmodified, the document reads the file
+    // again (ReloadDocument), without a prompt; a file gone from there is reported so, once.
+    // Modified, it asks whether to discard its changes and read the file again; No keeps
+    // them, still modified, and a gone file asks nothing (Save writes it again).
     virtual void CheckFileOnDisk();
     // Reads the file of the path name again in place of the content, keeping the path name,
     // title and recent list, and repaints the views. A file that does not load is reported
@@ -148,7 +147,7 @@ class Document : public CmdTarget {
     std::optional<FileIdentity> m_fileIdentity;  // the file as last read or written
     // The file as last looked at: a change is dealt with once, not at every look.
     std::optional<FileIdentity> m_seenIdentity;
-    bool m_checkingFile = false;  // a check is asking or reading; nested activations wait
+    bool m_checkingFile = false;  // a check is asking or reading; one nested in it does nothing
 };
 
 }  // namespace fw
