@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "DevicePixelGrid.h"
 #include "PixelImage.h"
 #include "model/CellMap.h"
 
@@ -17,5 +18,10 @@ class MapPainter {
     // Paints into `width` x `height` pixels whose rows lie `stride` pixels apart.
     static void Paint(const CellMap& cells, std::uint32_t* pixels, int width, int height,
                       std::ptrdiff_t stride);
+    // The same on a scaled display: the pixels are device pixels, and `across` and `down`
+    // say which pixel of the view each one shows (counted from the first as 0).
+    static void Paint(const CellMap& cells, std::uint32_t* pixels, int width, int height,
+                      std::ptrdiff_t stride, const DevicePixelGrid& across,
+                      const DevicePixelGrid& down);
     static void Paint(const CellMap& cells, PixelImage& image);
 };

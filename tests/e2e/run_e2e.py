@@ -14,6 +14,7 @@ status 3 when nothing failed).
 """
 
 import argparse
+import math
 import os
 import re
 import signal
@@ -97,7 +98,7 @@ class Editor:
         except SessionError as e:
             raise Failure(f"{e}; the program {self.state()}")
         session.park_pointer()
-        self.view = self._locate_view()
+        self.view = self._locate_view() if start.black_view else None
 
     def state(self):
         code = self.proc.poll()
@@ -325,10 +326,12 @@ def expect_export(data, cells, path):
 
 class Start:
     """How a case starts the program: its arguments, the caption to wait for, variables of
-    its environment, and the device pixels per pixel that those give."""
+    its environment, the device pixels per pixel that those give, and whether the view
+    starts black (else the case finds the view itself)."""
 
-    def __init__(self, args=(), caption=MAIN_CAPTION, env=None, scale=1):
+    def __init__(self, args=(), caption=MAIN_CAPTION, env=None, scale=1, black_view=True):
         self.args, self.caption, self.env, self.scale = list(args), caption, env, scale
+        self.black_view = black_view
 
 
 CASES = {}
@@ -338,13 +341,15 @@ STARTS = {}
 SCREENS = {}
 
 
-def case(function=None, *, start=None, screen=None):
+def case(function=None, *, start=None, screen=None, name=None):
+    """Registers a case under `name` (by default the function's own)."""
     def register(f):
-        CASES[f.__name__] = f
+        key = name or f.__name__
+        CASES[key] = f
         if start:
-            STARTS[f.__name__] = start
+            STARTS[key] = start
         if screen:
-            SCREENS[f.__name__] = screen
+            SCREENS[key] = screen
         return f
     return register(function) if function else register
 
@@ -796,6 +801,148 @@ def scaled_press(editor):
         editor.press_device(x0 + x, y0 + y)
     editor.expect_view({(1, 1), (28, 28), (28, 2)},
                        "presses on " + ", ".join(p[2] for p in presses))
+
+
+CHECKERBOARD = {(c, r) for c in range(MAP_SIZE) for r in range(MAP_SIZE) if (c + r) % 2 == 0}
+
+
+def runs(row):
+    """The runs of pure white and pure black pixels of a packed r, g, b row, as
+    (start, end, colour) with end exclusive; other pixels end a run and start none."""
+    found, start, colour = [], None, None
+    for x in range(len(row) // 3 + 1):
+        pixel = row[3 * x:3 * x + 3] if x < len(row) // 3 else b""
+        here = pixel if pixel in (WHITE, BLACK) else None
+        if here != colour:
+            if colour is not None:
+                found.append((start, x, colour))
+            start, colour = x, here
+    return found
+
+
+def checkerboard_spans(row_a, row_b, scale):
+    """The device spans [(first, last)] of the 30 cells along a line, from two lines of a
+    checkerboard map that start with opposite colours. Runs of about a cell's size that
+    alternate make up the map; the map's outer edges are where both lines agree, since the
+    view's edge may draw a line in either pure colour beside them."""
+    size = CELL_PIXELS * scale
+
+    def cells(row):
+        found = runs(row)
+        for i in range(len(found) - MAP_SIZE + 1):
+            group = found[i:i + MAP_SIZE]
+            inner = group[1:-1]
+            if all(abs(e - s - size) <= 1 for s, e, _ in inner) and all(
+                    e - s >= size - 1 for s, e, _ in (group[0], group[-1])) and all(
+                    group[k][1] == group[k + 1][0] and group[k][2] != group[k + 1][2]
+                    for k in range(MAP_SIZE - 1)):
+                return group
+        return None
+
+    a, b = cells(row_a), cells(row_b)
+    if a is None or b is None:
+        return None
+    first = max(a[0][0], b[0][0])
+    last = min(a[-1][1], b[-1][1]) - 1
+    return [(first if c == 0 else a[c][0], last if c == MAP_SIZE - 1 else a[c][1] - 1)
+            for c in range(MAP_SIZE)]
+
+
+def start_scaled_checkerboard(scale):
+    def start(cwd):
+        path = write_map(cwd, "市松.twl", CHECKERBOARD)
+        return Start([path], "Tarnwell - 市松.twl", env={"QT_SCALE_FACTOR": str(scale)},
+                     scale=scale, black_view=False)
+    return start
+
+
+def locate_checkerboard(editor):
+    """The device spans of the map's columns and rows on the screen, from the checkerboard
+    that the view shows: ([(first x, last x)] * 30, [(first y, last y)] * 30)."""
+    session, scale = editor.session, editor.scale
+
+    def find():
+        g, screen = editor.geometry(), session.screen()
+        lines = [screen.rgb_row(g.x, y, g.width) for y in range(g.y, g.y + g.height)]
+        # The first line that shows the map lies in its row 0, and this many lines further
+        # down lies in row 1.
+        step = math.ceil(CELL_PIXELS * scale)
+        for y in range(len(lines) - step):
+            across = checkerboard_spans(lines[y], lines[y + step], scale)
+            if across is None:
+                continue
+            column = b"".join(line[3 * across[0][0]:3 * across[0][0] + 3] for line in lines)
+            column_b = b"".join(line[3 * across[1][0]:3 * across[1][0] + 3] for line in lines)
+            down = checkerboard_spans(column, column_b, scale)
+            if down is None:
+                return None
+            return ([(g.x + a, g.x + b) for a, b in across],
+                    [(g.y + a, g.y + b) for a, b in down])
+        return None
+
+    try:
+        return wait_until("the checkerboard map on the screen", find, 10, 0.2)
+    except SessionError as e:
+        raise Failure(f"{e}; screenshot {editor.save_screenshot('checkerboard')}")
+
+
+def expect_cells(editor, columns, rows, white, what):
+    """Waits until every cell's device span is all white for the cells of `white` and all
+    black for the others."""
+    wrong = []
+
+    def shows():
+        screen = editor.session.screen()
+        wrong.clear()
+        for r, (top, bottom) in enumerate(rows):
+            lines = [screen.rgb_row(columns[0][0], y, columns[-1][1] - columns[0][0] + 1)
+                     for y in range(top, bottom + 1)]
+            for c, (left, right) in enumerate(columns):
+                colour = WHITE if (c, r) in white else BLACK
+                span = slice(3 * (left - columns[0][0]), 3 * (right - columns[0][0] + 1))
+                if any(line[span] != colour * (right - left + 1) for line in lines):
+                    wrong.append((c, r))
+        return not wrong
+
+    try:
+        wait_until(what, shows, 5)
+    except SessionError:
+        shown = describe_cells(set(wrong[:12])) + (" ..." if len(wrong) > 12 else "")
+        raise Failure(f"after {what}, {len(wrong)} cells ({shown}) do not show their expected "
+                      f"colour; screenshot {editor.save_screenshot('cells')}")
+
+
+def scaled_presses(editor):
+    """At the case's scale a press on the first or the last device pixel that the view
+    paints as a cell edits that cell, on interior cells and beside the border ring."""
+    columns, rows = locate_checkerboard(editor)
+    expect_cells(editor, columns, rows, CHECKERBOARD, "start-up")
+    first = lambda spans, i: spans[i][0]  # noqa: E731
+    last = lambda spans, i: spans[i][1]  # noqa: E731
+    # (device x, device y, the cell that the press edits or None)
+    presses = [
+        (first(columns, 5), first(rows, 5), (5, 5)),
+        (last(columns, 6), last(rows, 6), (6, 6)),
+        (last(columns, 0), first(rows, 3), None),
+        (first(columns, 1), last(rows, 4), (1, 4)),
+        (last(columns, 28), first(rows, 7), (28, 7)),
+        (first(columns, 29), last(rows, 8), None),
+        (first(columns, 10), last(rows, 0), None),
+        (last(columns, 11), first(rows, 1), (11, 1)),
+        (first(columns, 12), first(rows, 29), None),
+        (last(columns, 13), last(rows, 28), (13, 28)),
+    ]
+    for x, y, _ in presses:
+        editor.press_device(x, y)
+    flipped = {cell for _, _, cell in presses if cell}
+    expect_cells(editor, columns, rows, CHECKERBOARD ^ flipped,
+                 "presses on the first and last device pixels of cells")
+
+
+SCALES = ["1", "1.25", "1.5", "1.75", "2", "2.5", "3"]
+for _scale in SCALES:
+    case(scaled_presses, start=start_scaled_checkerboard(float(_scale)),
+         screen=(2200, 1900), name="scaled_presses_" + _scale.replace(".", "_"))
 
 
 @case(start=two_maps)

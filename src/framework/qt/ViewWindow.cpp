@@ -26,6 +26,10 @@ ViewWindow::ViewWindow(Document& document, QWidget* parent)
     setAutoFillBackground(false);
 }
 
+QPointF ViewWindow::GetClientDeviceOrigin() const {
+    return QPointF(mapTo(window(), contentsRect().topLeft())) * devicePixelRatioF();
+}
+
 QPointF ViewWindow::EventPosition(const QMouseEvent& event) const {
     const QPointF position = event.position();
     const QWidget* top = window();

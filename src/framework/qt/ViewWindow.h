@@ -34,6 +34,9 @@ class ViewWindow : public QFrame, public CmdTarget {
     QSize GetClientSize() const { return contentsRect().size(); }
     // A position in the widget as client coordinates (negative left of or above the area).
     QPoint ToClient(QPoint widgetPoint) const { return widgetPoint - contentsRect().topLeft(); }
+    // The client area's top-left corner in the window's device pixels: a fraction of a pixel
+    // where a scaled display puts it between two.
+    QPointF GetClientDeviceOrigin() const;
     // Where a pointer event happened in the widget, to the device pixel. Qt's X11 binding
     // rounds positions on a scaled display to whole pixels, which can move them into the
     // next pixel; the window system's own position restores the fraction while the pointer

@@ -4,9 +4,11 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTransform>
 #include <cmath>
 
 #include "model/CTarnwellDoc.h"
+#include "view/DevicePixelGrid.h"
 #include "view/FrameFitting.h"
 #include "view/MapPainter.h"
 
@@ -81,12 +83,27 @@ void CTarnwellView::OnDraw(QPainter& painter) {
     if (document == nullptr || client.isEmpty()) {
         return;
     }
-    QImage image(client, QImage::Format_RGB32);
+    // The image has one pixel per device pixel, each showing the cell that a press on it
+    // would edit, and goes to the screen unscaled.
+    const qreal scale = devicePixelRatioF();
+    const QTransform toDevice = painter.deviceTransform();
+    const QPointF origin = toDevice.map(QPointF(0, 0));
+    const DevicePixelGrid across(scale, origin.x());
+    const DevicePixelGrid down(scale, origin.y());
+    const QPoint first(across.FirstDevicePixel(0), down.FirstDevicePixel(0));
+    QImage image(across.FirstDevicePixel(client.width()) - first.x(),
+                 down.FirstDevicePixel(client.height()) - first.y(), QImage::Format_RGB32);
     if (image.isNull()) {
         return;
     }
     MapPainter::Paint(document->m_map, reinterpret_cast<std::uint32_t*>(image.bits()),
-                      image.width(), image.height(), image.bytesPerLine() / 4);
+                      image.width(), image.height(), image.bytesPerLine() / 4,
+                      across.From(first.x()), down.From(first.y()));
+    painter.setWorldTransform(QTransform::fromTranslate(first.x(), first.y()) *
+                              toDevice.inverted() * painter.worldTransform());
+    // The image covers the device pixels whose centres lie in the client area, which a clip
+    // to the area in view pixels could cut at a fractional edge.
+    painter.setClipping(false);
     painter.drawImage(0, 0, image);
 }
 
@@ -94,14 +111,25 @@ void CTarnwellView::InvalidateRect(bool /*erase*/) {
     update();
 }
 
-// On a scaled display a position falls between whole pixels: the pixel under the pointer is
-// the one the position lies in. Rounding would move a press in the right or lower half of
-// a pixel on into the next one, and at a cell's edge into the next cell.
+namespace {
+
+// The device pixel that a position lies in. A position Qt gives has passed through a division
+// by the scale and back, which can leave a whole device pixel a hair short of itself.
+int DevicePixelAt(qreal device) {
+    constexpr qreal kRoundingSlack = 1.0 / 1024;
+    return static_cast<int>(std::floor(device + kRoundingSlack));
+}
+
+}  // namespace
+
+// On a scaled display the device pixel under the pointer decides, by the rule the painting
+// follows, which pixel of the view a press is on.
 ViewPoint CTarnwellView::ClientPoint(const QMouseEvent& event) const {
-    const QPointF position = EventPosition(event);
-    const QPoint point = ToClient(QPoint(static_cast<int>(std::floor(position.x())),
-                                         static_cast<int>(std::floor(position.y()))));
-    return {point.x(), point.y()};
+    const qreal scale = devicePixelRatioF();
+    const QPointF device = mapTo(window(), EventPosition(event)) * scale;
+    const QPointF origin = GetClientDeviceOrigin();
+    return {DevicePixelGrid(scale, origin.x()).PixelOf(DevicePixelAt(device.x())),
+            DevicePixelGrid(scale, origin.y()).PixelOf(DevicePixelAt(device.y()))};
 }
 
 void CTarnwellView::mousePressEvent(QMouseEvent* event) {
