@@ -52,6 +52,7 @@ constexpr std::array kStrings{
     StringResource{59139, "SCRL"},
     StringResource{59392, "ツール バーの 表示/非表示\nツール バーの表示切り替え"},
     StringResource{59393, "ステータス バーの 表示/非表示\nステータス バーの表示切り替え"},
+    StringResource{59648, "30 × 30 マスのマップ、450 × 450 ピクセル\nマップ"},
     StringResource{61184, "ウィンドウのサイズを変更"},
     StringResource{61185, "ウィンドウの位置を変更"},
     StringResource{61186, "ウィンドウを最小化する"},

@@ -14,6 +14,7 @@ status 3 when nothing failed).
 """
 
 import argparse
+import json
 import math
 import os
 import re
@@ -92,7 +93,11 @@ class Editor:
         self.scale = start.scale
         # Set by a case that ends the program itself.
         self.ended = False
-        self.proc = session.start([exe] + start.args, log=self.log_name, cwd=cwd, env=start.env)
+        env = dict(start.env or {})
+        if start.accessible:
+            start_accessibility_bus(session)
+            env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        self.proc = session.start([exe] + start.args, log=self.log_name, cwd=cwd, env=env)
         try:
             self.window = session.find_window(start.caption)
         except SessionError as e:
@@ -326,12 +331,15 @@ def expect_export(data, cells, path):
 
 class Start:
     """How a case starts the program: its arguments, the caption to wait for, variables of
-    its environment, the device pixels per pixel that those give, and whether the view
-    starts black (else the case finds the view itself)."""
+    its environment, the device pixels per pixel that those give, whether the view starts
+    black (else the case finds the view itself) and whether a screen reader is listening."""
 
-    def __init__(self, args=(), caption=MAIN_CAPTION, env=None, scale=1, black_view=True):
+    def __init__(self, args=(), caption=MAIN_CAPTION, env=None, scale=1, black_view=True,
+                 accessible=False):
         self.args, self.caption, self.env, self.scale = list(args), caption, env, scale
         self.black_view = black_view
+        # The accessibility bus runs before the program starts, which then registers with it.
+        self.accessible = accessible
 
 
 CASES = {}
@@ -803,6 +811,87 @@ def scaled_press(editor):
                        "presses on " + ", ".join(p[2] for p in presses))
 
 
+# The Python with the GObject binding of the accessibility bus's client (--desktop-python).
+DESKTOP_PYTHON = "/usr/bin/python3"
+
+
+def start_accessibility_bus(session):
+    """Starts the session's accessibility bus, as a desktop does when a screen reader is
+    turned on: asking the session bus for its address starts it."""
+    session.tool("gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path",
+                 "/org/a11y/bus", "--method", "org.a11y.Bus.GetAddress")
+
+
+def accessible_nodes(editor):
+    """The program's accessible tree as a screen reader reads it over AT-SPI: one dict per
+    node (path, role, name, description, states, keys), in tree order."""
+    helper = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_tree.py")
+    try:
+        done = subprocess.run([DESKTOP_PYTHON, helper, str(editor.proc.pid)],
+                              env=editor.session.env, capture_output=True, timeout=30)
+    except subprocess.TimeoutExpired:
+        raise Failure("reading the accessible tree took more than 30 s")
+    expect(done.returncode == 0, f"the accessible tree could not be read: "
+                                 f"{done.stderr.decode(errors='replace').strip()}")
+    return [json.loads(line) for line in done.stdout.decode().splitlines()]
+
+
+def accessible_start(cwd):
+    return Start(accessible=True)
+
+
+TOOLTIPS = ["新規ファイル", "開く", "保存", "xml書き出し", "切り取り", "保存", "貼り付け",
+            "バージョン情報"]
+
+
+@case(start=accessible_start)
+def accessible_window(editor):
+    """A screen reader reads the toolbar's buttons by their tooltips and the toolbar by its
+    name, the menu items by their text without the key text, with the accelerator as key
+    binding and the state the menu would show, and the map as a named canvas that Tab
+    reaches."""
+    def read_window():
+        found = accessible_nodes(editor)
+        return found if any(n["role"] == "tool bar" for n in found) else None
+
+    nodes = wait_until("the main window on the accessibility bus", read_window, 15, 0.5)
+    toolbars = [n for n in nodes if n["role"] == "tool bar"]
+    expect(len(toolbars) == 1 and toolbars[0]["name"] == "ツール バー",
+           f"tool bars {[(n['name']) for n in toolbars]}, expected one named 'ツール バー'")
+    path = toolbars[0]["path"]
+    buttons = [n["name"] for n in nodes if n["role"] == "push button"
+               and n["path"][:-1] == path]
+    expect(buttons == TOOLTIPS, f"the toolbar's buttons are named {buttons}, expected {TOOLTIPS}")
+
+    items = {n["name"]: n for n in nodes if n["role"] == "menu item"}
+    tabbed = [name for name in items if "\t" in name]
+    expect(len(items) >= 14 and not tabbed,
+           f"menu items {sorted(items)}; names with a tab: {tabbed}")
+    new = items.get("新規作成", {})
+    keys = new.get("keys", "").split(";")
+    expect(len(keys) == 3 and keys[0] == "N" and keys[2] == "Ctrl+N",
+           f"新規作成's key binding is {new.get('keys')!r}, expected the mnemonic N and the "
+           f"accelerator Ctrl+N")
+    # The Edit menu has never been opened.
+    for name, enabled in [("新規作成", True), ("元に戻す", False), ("切り取り", False),
+                          ("コピー", False), ("貼り付け", False)]:
+        states = items.get(name, {}).get("states", [])
+        expect(("enabled" in states) == enabled,
+               f"{name} reads as {'enabled' if 'enabled' in states else 'disabled'}")
+
+    canvas = [n for n in nodes if n["role"] == "canvas"][0]
+    expect(canvas["name"] == "マップ" and "450 × 450" in canvas["description"]
+           and "focusable" in canvas["states"],
+           f"the map reads as {canvas}, expected a focusable canvas named マップ with its size")
+    editor.focus()
+    editor.session.key("Tab")
+    try:
+        wait_until("Tab to focus the map", lambda: "focused" in [
+            n for n in accessible_nodes(editor) if n["role"] == "canvas"][0]["states"], 5, 0.2)
+    except SessionError as e:
+        raise Failure(str(e))
+
+
 CHECKERBOARD = {(c, r) for c in range(MAP_SIZE) for r in range(MAP_SIZE) if (c + r) % 2 == 0}
 
 
@@ -1149,14 +1238,18 @@ def run_case(name, exe, artifacts):
 
 
 def main():
+    global DESKTOP_PYTHON
     end_on_sigterm()
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--exe", help="the editor's executable")
     parser.add_argument("--artifacts", default=os.path.join(os.getcwd(), "e2e-artifacts"),
                         help="folder for the screenshots of failing cases")
+    parser.add_argument("--desktop-python", default=DESKTOP_PYTHON,
+                        help="the Python with the desktop's GObject bindings (python3-gi)")
     parser.add_argument("--list", action="store_true", help="print the case names")
     parser.add_argument("cases", nargs="*", help="cases to run (all by default)")
     args = parser.parse_args()
+    DESKTOP_PYTHON = args.desktop_python
     if args.list:
         print(";".join(CASES))
         return 0

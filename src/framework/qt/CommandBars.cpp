@@ -16,6 +16,7 @@
 #include "FrameWindow.h"
 #include "MenuItemCmdUI.h"
 #include "QtText.h"
+#include "framework/MenuCaption.h"
 #include "framework/ResourceLookup.h"
 #include "framework/ResourceStrings.h"
 #include "framework/StandardIds.h"
@@ -26,6 +27,19 @@ namespace {
 
 // Toolbar buttons are the image plus this much in each direction.
 constexpr int kButtonMargin = 7;
+
+// The text of the menu item that sends `id`, without mnemonic and key text; empty when no
+// item does.
+std::string CaptionText(CommandId id) {
+    for (const MenuPopupResource& popup : GetResources().MainMenu()) {
+        for (const MenuItemResource& item : popup.items) {
+            if ((item.flags & menuSeparator) == 0 && item.id == id) {
+                return ParseMenuCaption(item.caption).text;
+            }
+        }
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -80,6 +94,14 @@ void CommandBars::LoadAccelTable() {
     }
 }
 
+void CommandBars::UpdateMenuBar(const QMenuBar& bar) {
+    for (const QAction* title : bar.actions()) {
+        if (QMenu* menu = title->menu()) {
+            UpdateMenu(*menu);
+        }
+    }
+}
+
 void CommandBars::UpdateMenu(QMenu& menu) {
     std::array<CmdTarget*, 1> route{&m_frame};
     // An update may replace items that follow it (the recent files); those it removed are
@@ -108,6 +130,9 @@ bool CommandBars::LoadToolBar(QToolBar& bar, const QImage& strip) {
         return false;
     }
     bar.setIconSize(imageSize);
+    // Named for a screen reader as the menu item that shows and hides it. (The status bar
+    // stays unnamed: a screen reader then reads its message as its name.)
+    bar.setAccessibleName(ToQString(CaptionText(AFX_IDW_TOOLBAR)));
     for (const ToolbarItemResource& item : toolbar.items) {
         if (item.id == ID_SEPARATOR) {
             bar.addSeparator();
@@ -119,6 +144,11 @@ bool CommandBars::LoadToolBar(QToolBar& bar, const QImage& strip) {
         bar.addAction(action);
         if (QWidget* button = bar.widgetForAction(action)) {
             button->setFixedSize(imageSize + QSize(kButtonMargin, kButtonMargin));
+            // A screen reader names the button as its tooltip shows it, or by its prompt
+            // where it has none; the prompt describes it.
+            const QString prompt = action->statusTip();
+            button->setAccessibleName(action->toolTip().isEmpty() ? prompt : action->toolTip());
+            button->setAccessibleDescription(prompt);
         }
         m_toolbarActions.push_back(action);
     }

@@ -34,6 +34,9 @@ class CommandBars {
     bool LoadToolBar(QToolBar& bar, const QImage& strip);
     // Brings the toolbar buttons up to date, with automatic disabling.
     void UpdateToolBar();
+    // Brings every item of the menus of `bar` up to date, as opening each popup would, so
+    // that what a screen reader reads of a closed menu holds from the start.
+    void UpdateMenuBar(const QMenuBar& bar);
 
   private:
     void UpdateMenu(QMenu& menu);

@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <array>
 
+#include "AccessibleTree.h"
 #include "FileDrop.h"
 #include "ViewWindow.h"
 #include "framework/DocTemplate.h"
@@ -34,6 +35,7 @@ QString TitleText(const std::string& caption) {
 }  // namespace
 
 FrameWindow::FrameWindow(SingleDocTemplate& docTemplate) : m_docTemplate(docTemplate) {
+    AccessibleTree::Install();
     setAcceptDrops(true);
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             [this] { OnIdleUpdateCmdUI(); });
@@ -56,6 +58,7 @@ bool FrameWindow::LoadFrame(const CreateContext& context) {
         return false;
     }
     m_commandBars.LoadAccelTable();
+    m_commandBars.UpdateMenuBar(*menuBar());
     return true;
 }
 

@@ -5,7 +5,9 @@
 #include <array>
 
 #include "PointerPosition.h"
+#include "QtText.h"
 #include "framework/Document.h"
+#include "framework/ResourceStrings.h"
 #include "framework/StandardIds.h"
 
 namespace fw {
@@ -24,6 +26,11 @@ ViewWindow::ViewWindow(Document& document, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
+    // A screen reader's user reaches the view with Tab and hears its name and description,
+    // the tooltip and prompt parts of the string with the pane's id.
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(ToQString(Tooltip(AFX_IDW_PANE_FIRST)));
+    setAccessibleDescription(ToQString(Prompt(AFX_IDW_PANE_FIRST)));
 }
 
 QPointF ViewWindow::GetClientDeviceOrigin() const {
