@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Prints the accessible tree (AT-SPI) of the program with process id PID as a screen reader
 reads it, one JSON object per node: its path of child indexes, role, name, description,
-states, and the key binding of its first action.
+states, the key binding of its first action, and its place on the screen.
 
     atspi_tree.py PID
 """
@@ -25,12 +25,20 @@ def key_binding(node):
         return ""
 
 
+def extents(node):
+    try:
+        box = node.get_extents(Atspi.CoordType.SCREEN)
+        return [box.x, box.y, box.width, box.height]
+    except Exception:  # a node without the component interface
+        return None
+
+
 def walk(node, path, out):
     states = node.get_state_set()
     out.append({"path": path, "role": node.get_role_name(), "name": node.get_name(),
                 "description": node.get_description(),
                 "states": sorted(k for k, v in STATES.items() if states.contains(v)),
-                "keys": key_binding(node)})
+                "keys": key_binding(node), "extents": extents(node)})
     for i in range(node.get_child_count()):
         child = node.get_child_at_index(i)
         if child is not None:

@@ -892,6 +892,61 @@ def accessible_window(editor):
         raise Failure(str(e))
 
 
+def message_pane(editor):
+    """What the status bar's message pane shows, as a screen reader reads it: the status
+    bar's message while one is shown, else the text of its first pane."""
+    nodes = accessible_nodes(editor)
+    bars = [n for n in nodes if n["role"] == "status bar"]
+    if not bars:
+        return None
+    if bars[0]["name"]:
+        return bars[0]["name"]
+    panes = [n for n in nodes if n["path"][:-1] == bars[0]["path"]]
+    return panes[0]["name"] if panes else ""
+
+
+def expect_message(editor, text, what):
+    seen = []
+    try:
+        wait_until(f"'{text}' in the message pane",
+                   lambda: seen.append(message_pane(editor)) or seen[-1] == text, 5, 0.2)
+    except SessionError:
+        raise Failure(f"after {what} the message pane shows {seen[-1]!r}, expected {text!r}; "
+                      f"screenshot {editor.save_screenshot('message')}")
+
+
+UNDO_PROMPT = "直前に行った動作を元に戻す"
+
+
+@case(start=accessible_start)
+def disabled_item_prompt(editor):
+    """The disabled 元に戻す, highlighted from the keyboard or under the pointer, shows its
+    prompt in the message pane; Escape brings back "レディ"."""
+    session = editor.session
+    editor.focus()
+    expect_message(editor, "レディ", "start-up")
+    session.key("alt+e")
+    expect_message(editor, UNDO_PROMPT, "Alt+E, which highlights the first item")
+    settle()
+    editor.save_screenshot("undo_highlighted")
+    session.key("Escape")
+    session.key("Escape")
+    expect_message(editor, "レディ", "Escape")
+
+    session.key("alt+e")
+    expect_message(editor, UNDO_PROMPT, "Alt+E again")
+    session.key("Down")
+    expect_message(editor, "選択範囲を切り取ってクリップボードに保存", "Down to 切り取り")
+    undo = [n for n in accessible_nodes(editor) if n["name"] == "元に戻す"][0]
+    x, y, width, height = undo["extents"]
+    session.move_pointer(x + width // 2, y + height // 2)
+    expect_message(editor, UNDO_PROMPT, "the pointer on 元に戻す")
+    session.key("Escape")
+    session.key("Escape")
+    session.park_pointer()
+    expect_message(editor, "レディ", "Escape with the pointer on 元に戻す")
+
+
 CHECKERBOARD = {(c, r) for c in range(MAP_SIZE) for r in range(MAP_SIZE) if (c + r) % 2 == 0}
 
 

@@ -171,9 +171,10 @@ TEST(StatusTest, OpenPopupWithNothingHighlightedShowsNothing) {
                              menu->mapToGlobal(menu->actionGeometry(under).center()), Qt::NoButton,
                              Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(menu, &move);
-            const QString prompt = under == item && item->isEnabled()
-                                       ? QString::fromStdString(res::Prompt(c.item))
-                                       : QString();
+            // Disabled items too (元に戻す, the grayed recent-file placeholder) are
+            // highlighted and show their prompts.
+            const QString prompt =
+                under == item ? QString::fromStdString(res::Prompt(c.item)) : QString();
             EXPECT_EQ(started.Frame().GetMessagePaneText(), prompt);
         }
         menu->hide();

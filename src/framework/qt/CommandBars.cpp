@@ -15,6 +15,7 @@
 #include "ActionCmdUI.h"
 #include "FrameWindow.h"
 #include "MenuItemCmdUI.h"
+#include "MenuStyle.h"
 #include "QtText.h"
 #include "framework/MenuCaption.h"
 #include "framework/ResourceLookup.h"
@@ -59,6 +60,7 @@ QAction* CommandBars::CreateCommandAction(CommandId id, QObject* parent, bool wi
 void CommandBars::BuildMenuBar(QMenuBar& bar, std::function<void(bool)> popupShown) {
     for (const MenuPopupResource& popup : GetResources().MainMenu()) {
         QMenu* menu = bar.addMenu(ToQString(popup.caption));
+        menu->setStyle(&MenuStyle::Instance());
         for (const MenuItemResource& item : popup.items) {
             if ((item.flags & menuSeparator) != 0) {
                 menu->addSeparator();
