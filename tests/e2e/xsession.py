@@ -301,8 +301,7 @@ class XSession:
 
         def connected():
             if xvfb.poll() is not None:
-                raise SessionError(f"Xvfb ended with status {xvfb.returncode}:\n"
-                                   + self.log("xvfb.log"))
+                raise SessionError(f"Xvfb ended with status {xvfb.returncode}")
             self._connection = xlib.XOpenDisplay(self.display.encode())
             return self._connection
         try:
