@@ -25,6 +25,10 @@ std::optional<std::string> ReadProcFile(const fs::path& path) {
     if (fd < 0) {
         return std::nullopt;
     }
+    return ReadProcFile(fd);
+}
+
+std::optional<std::string> ReadProcFile(int fd) {
     std::string text;
     std::array<char, 4096> buffer{};
     ssize_t n = 0;

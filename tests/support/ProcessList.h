@@ -14,6 +14,8 @@ namespace testsupport {
 // process's files there fail with ESRCH or ENOENT once it has ended, at any moment of the
 // reading: that is no error of the caller's, only a process gone.
 std::optional<std::string> ReadProcFile(const std::filesystem::path& path);
+// ReadProcFile of a file open already as `fd`, which it closes.
+std::optional<std::string> ReadProcFile(int fd);
 
 // The processes, this one's children or not, for which `match` holds, given the program they
 // run and their arguments, each ended by a NUL character. A process that ends while it is

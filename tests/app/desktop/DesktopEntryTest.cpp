@@ -1,7 +1,11 @@
 // The desktop entry: how its Exec names the program, and the program it starts.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -27,6 +31,22 @@ std::optional<std::string> EntryValue(const std::string& entry, const std::strin
     }
     const std::size_t from = at + start.size();
     return entry.substr(from, entry.find('\n', from) - from);
+}
+
+// A process that ends between the open of its /proc file and the read is gone: no failure,
+// no text (a stream there throws "basic_filebuf::underflow ... No such process").
+TEST(ProcessScan, AProcessEndingMidReadIsGone) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    ASSERT_GT(pid, 0);
+    const int fd = ::open(("/proc/" + std::to_string(pid) + "/cmdline").c_str(), O_RDONLY);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(testsupport::ReadProcFile(fd), std::nullopt);
 }
 
 TEST_F(DesktopRegistrationTest, ExecQuotesTheProgramPath) {
