@@ -142,7 +142,7 @@ void CTarnwellApp::EnableShellOpen() {
 }
 
 void CTarnwellApp::RegisterShellFileTypes(bool /*compatibility*/) {
-    // Comparing the files (the icons are encoded to be compared) takes a few milliseconds;
+    // Reading and comparing the files (a few dozen, the icons among them) waits for the disk;
     // the window need not wait for it.
     m_registration = std::jthread(
         [registration = DesktopRegistration::ForThisProgram()] { registration.Run(); });
