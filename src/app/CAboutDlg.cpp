@@ -19,7 +19,9 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     setWindowTitle(QStringLiteral("バージョン情報 Tarnwell"));
 
     auto* icon = new QLabel(this);
-    icon->setPixmap(AppIcon().pixmap(kIconSize, kIconSize));
+    // At the device's resolution: on a scaled display an icon of the screen's own pixels
+    // stays sharp, where a stretched one blurs.
+    icon->setPixmap(AppIcon().pixmap(QSize(kIconSize, kIconSize), devicePixelRatioF()));
     icon->setAlignment(Qt::AlignTop);
 
     auto* version = new QLabel(QStringLiteral("Tarnwell Version 1.0"), this);

@@ -71,7 +71,21 @@ QImage ToolbarStrip() {
 }
 
 QIcon AppIcon() {
-    return QIcon(QPixmap::fromImage(ToImage(res::IconPicture(IDR_MAINFRAME))));
+    QIcon icon;
+    for (const int size : kIconSizes) {
+        icon.addPixmap(QPixmap::fromImage(IconAtSize(&AppIconImage, size)));
+    }
+    return icon;
+}
+
+QImage IconAtSize(QImage (*picture)(int scale), int size) {
+    const QImage drawn = picture(1);
+    if (drawn.isNull()) {
+        return {};
+    }
+    return size % drawn.width() == 0
+               ? picture(size / drawn.width())
+               : drawn.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 QImage AppIconImage(int scale) {

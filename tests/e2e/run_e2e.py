@@ -822,12 +822,13 @@ def start_accessibility_bus(session):
                  "/org/a11y/bus", "--method", "org.a11y.Bus.GetAddress")
 
 
-def accessible_nodes(editor):
-    """The program's accessible tree as a screen reader reads it over AT-SPI: one dict per
-    node (path, role, name, description, states, keys), in tree order."""
+def accessible_nodes(editor, proc=None):
+    """The accessible tree of the program (`proc`, by default the editor's) as a screen
+    reader reads it over AT-SPI: one dict per node (path, role, name, description, states,
+    keys, extents on the screen), in tree order."""
     helper = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_tree.py")
     try:
-        done = subprocess.run([DESKTOP_PYTHON, helper, str(editor.proc.pid)],
+        done = subprocess.run([DESKTOP_PYTHON, helper, str((proc or editor.proc).pid)],
                               env=editor.session.env, capture_output=True, timeout=30)
     except subprocess.TimeoutExpired:
         raise Failure("reading the accessible tree took more than 30 s")
@@ -945,6 +946,98 @@ def disabled_item_prompt(editor):
     session.key("Escape")
     session.park_pointer()
     expect_message(editor, "レディ", "Escape with the pointer on 元に戻す")
+
+
+def colours(screen, box):
+    """The colours of the pixels in `box` (x, y, width, height) of the screen."""
+    x, y, width, height = box
+    found = set()
+    for row in screen.region(x, y, width, height):
+        found.update(row[i:i + 3] for i in range(0, len(row), 3))
+    return found
+
+
+def device_box(extents, scale):
+    """A box of the accessible tree (in Qt's scaled pixels) in the screen's device pixels."""
+    return [round(v * scale) for v in extents]
+
+
+def toolbar_colours(editor, proc=None, scale=1):
+    """The colours inside the toolbar's buttons, and those of the toolbar around them (the
+    style's own), read where the accessible tree places them; `scale`: the program's."""
+    def read():
+        nodes = accessible_nodes(editor, proc)
+        bars = [n for n in nodes if n["role"] == "tool bar" and n["extents"]]
+        buttons = [device_box(n["extents"], scale) for n in nodes if n["role"] == "push button"
+                   and bars and n["path"][:-1] == bars[0]["path"]]
+        return ((device_box(bars[0]["extents"], scale), buttons)
+                if len(buttons) == len(TOOLTIPS) else None)
+
+    bar, buttons = wait_until("the toolbar's buttons", read, 15, 0.5)
+    settle()
+    screen = editor.session.screen()
+    inside = set().union(*(colours(screen, b) for b in buttons))
+    x, y, width, height = bar
+    around = set()
+    for row_y, row in enumerate(screen.region(x, y, width, height), start=y):
+        for column in range(width):
+            if not any(bx <= x + column < bx + bw and by <= row_y < by + bh
+                       for bx, by, bw, bh in buttons):
+                around.add(row[3 * column:3 * column + 3])
+    return inside, around
+
+
+PALETTE = {bytes.fromhex(c) for c in (
+    "000000 800000 008000 808000 000080 800080 008080 c0c0c0 808080 ff0000 00ff00 ffff00 "
+    "0000ff ff00ff 00ffff ffffff").split()}
+
+
+def scaled_accessible(cwd):
+    return Start(env={"QT_SCALE_FACTOR": "2"}, scale=2, accessible=True)
+
+
+@case(start=scaled_accessible, screen=(1920, 1440))
+def sharp_pictures(editor):
+    """At a scale of 2 the toolbar's images and the about box's icon are their pixels
+    repeated: the toolbar shows no colour that the toolbar at scale 1 lacks beyond the
+    style's own, and the icon no colour outside its palette and the box's background."""
+    session = editor.session
+    scaled, around = toolbar_colours(editor, scale=2)
+
+    session.key("alt+h")
+    session.key("a")
+    about = session.find_window(ABOUT_CAPTION, timeout=10)
+    def icon_nodes():
+        nodes = accessible_nodes(editor)
+        boxes = [n["path"] for n in nodes if n["name"] == ABOUT_CAPTION]
+        return boxes and [n for n in nodes if n["path"][:-1] == boxes[0] and n["extents"]
+                          and n["role"] in ("image", "label") and not n["name"]]
+
+    icons = wait_until("the about box's icon", icon_nodes, 10, 0.5)
+    settle()
+    box = device_box(icons[0]["extents"], 2)
+    x, y, width, height = box
+    screen = session.screen()
+    background = screen.rgb_row(x + width - 1, y + height - 1, 1)
+    extra = colours(screen, box) - PALETTE - {background}
+    shot = editor.save_screenshot("about_scaled")
+    expect(width >= 64 and not extra, f"the about box's icon ({width} x {height}) shows "
+                                      f"{len(extra)} colours outside its palette; screenshot {shot}")
+    session.activate(about)
+    session.key("Escape")
+    session.wait_window_gone(about)
+
+    session.stop(editor.proc)
+    editor.ended = True
+    unscaled = session.start([editor.proc.args[0]], log="unscaled.log", cwd=editor.cwd,
+                             env={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+    session.find_window(MAIN_CAPTION)
+    session.park_pointer()
+    plain, _ = toolbar_colours(editor, unscaled)
+    new = scaled - plain - around
+    expect(not new, f"the toolbar at scale 2 shows {len(new)} colours that it lacks at scale 1 "
+                    f"(first {sorted(c.hex() for c in new)[:8]}); screenshot "
+                    f"{editor.save_screenshot('toolbar_scaled')}")
 
 
 CHECKERBOARD = {(c, r) for c in range(MAP_SIZE) for r in range(MAP_SIZE) if (c + r) % 2 == 0}

@@ -40,9 +40,14 @@ TEST(PicturesTest, TheToolbarStripAndTheWindowIconShowTheResourcePictures) {
             << "image " << index;
     }
     const res::PictureResource& icon = res::IconPicture(IDR_MAINFRAME);
+    // The window offers the icon at every size it is installed at.
     const QIcon appIcon = AppIcon();
-    ASSERT_FALSE(appIcon.availableSizes().isEmpty());
-    const QImage drawn = appIcon.pixmap(appIcon.availableSizes().front()).toImage();
+    QList<QSize> installed;
+    for (const int size : kIconSizes) {
+        installed.push_back(QSize(size, size));
+    }
+    EXPECT_EQ(appIcon.availableSizes(), installed);
+    const QImage drawn = appIcon.pixmap(QSize(icon.width, icon.height)).toImage();
     ASSERT_EQ(drawn.size(), QSize(icon.width, icon.height));
     EXPECT_TRUE(ShowsPicture(drawn, icon, 0));
 }

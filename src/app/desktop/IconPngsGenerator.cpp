@@ -28,18 +28,10 @@ constexpr std::array<Icon, 2> kIcons{{
     {"apps", "", &AppIconImage},
     {"mimetypes", desktop::kDocumentIconSuffix, &DocumentIconImage},
 }};
-constexpr std::array<int, 6> kIconSizes{16, 32, 48, 64, 128, 256};
 
-// The icon `size` pixels square: at whole multiples of its drawn size every pixel is repeated,
-// so it stays sharp; other sizes are scaled smoothly. Empty when it cannot be encoded.
+// The icon `size` pixels square, as a PNG file's bytes; empty when it cannot be encoded.
 QByteArray PngBytes(const Icon& icon, int size) {
-    const QImage drawn = icon.picture(1);
-    if (drawn.isNull()) {
-        return {};
-    }
-    const QImage image = size % drawn.width() == 0 ? icon.picture(size / drawn.width())
-                                                   : drawn.scaled(size, size, Qt::IgnoreAspectRatio,
-                                                                  Qt::SmoothTransformation);
+    const QImage image = IconAtSize(icon.picture, size);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     if (image.size() != QSize(size, size) || !buffer.open(QIODevice::WriteOnly) ||

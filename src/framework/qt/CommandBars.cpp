@@ -1,11 +1,11 @@
 #include "CommandBars.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QImage>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPixmap>
 #include <QShortcut>
 #include <QToolBar>
 #include <array>
@@ -17,6 +17,7 @@
 #include "MenuItemCmdUI.h"
 #include "MenuStyle.h"
 #include "QtText.h"
+#include "ToolbarImageEngine.h"
 #include "framework/MenuCaption.h"
 #include "framework/ResourceLookup.h"
 #include "framework/ResourceStrings.h"
@@ -141,8 +142,8 @@ bool CommandBars::LoadToolBar(QToolBar& bar, const QImage& strip) {
             continue;
         }
         QAction* action = CreateCommandAction(item.id, &bar, true);
-        action->setIcon(QPixmap::fromImage(
-            strip.copy(item.image * imageSize.width(), 0, imageSize.width(), imageSize.height())));
+        action->setIcon(QIcon(new ToolbarImageEngine(
+            strip.copy(item.image * imageSize.width(), 0, imageSize.width(), imageSize.height()))));
         bar.addAction(action);
         if (QWidget* button = bar.widgetForAction(action)) {
             button->setFixedSize(imageSize + QSize(kButtonMargin, kButtonMargin));
