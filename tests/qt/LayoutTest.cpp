@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
@@ -90,6 +91,29 @@ TEST(FitTest, DraggedOutToolbarFloats) {
     ASSERT_TRUE(started.Started());
     DragToolbarOut(started.Frame());
     EXPECT_TRUE(started.Frame().GetToolBar().isFloating());
+}
+
+// Dropped with the pointer near the screen's right edge, the floating toolbar moves back
+// onto the screen, all of it.
+TEST(FitTest, AToolbarDroppedAtTheScreensEdgeFloatsWithinTheScreen) {
+    StartedApp started;
+    ASSERT_TRUE(started.Started());
+    CMainFrame& frame = started.Frame();
+    QToolBar& bar = frame.GetToolBar();
+    const QRect area = frame.screen()->availableGeometry();
+    const QPoint handle = bar.mapTo(&frame, QPoint(6, bar.height() / 2));
+    const QPoint drop = frame.mapFromGlobal(QPoint(area.right() - 4, area.center().y()));
+    QWindow* window = frame.windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, handle);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(window, handle + (drop - handle) * step / 10);
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, drop);
+    qttest::RunUntilIdle();
+    ASSERT_TRUE(bar.isFloating());
+    EXPECT_TRUE(area.contains(bar.frameGeometry()))
+        << bar.frameGeometry().x() << ", " << bar.frameGeometry().y() << " "
+        << bar.frameGeometry().width() << " x " << bar.frameGeometry().height();
 }
 
 struct ToggleCase {

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "ActionCmdUI.h"
+#include "FloatingBarPlacement.h"
 #include "FrameWindow.h"
 #include "MenuItemCmdUI.h"
 #include "MenuStyle.h"
@@ -133,6 +134,7 @@ bool CommandBars::LoadToolBar(QToolBar& bar, const QImage& strip) {
         return false;
     }
     bar.setIconSize(imageSize);
+    new FloatingBarPlacement(bar);
     // Named for a screen reader as the menu item that shows and hides it. (The status bar
     // stays unnamed: a screen reader then reads its message as its name.)
     bar.setAccessibleName(ToQString(CaptionText(AFX_IDW_TOOLBAR)));
