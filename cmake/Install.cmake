@@ -72,8 +72,13 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, qt6-translations-l10n, libglib2.0-0, libglib2.0-bin")
 # The caches of MIME types, desktop entries and icons are refreshed by these packages' own
-# triggers on our folders, so the package needs no scripts of its own.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils, fonts-ipafont-gothic")
+# triggers on our folders, so the package needs no scripts of its own. Every text of the
+# program is Japanese: a Japanese font whose Latin letters are proportional. (With only IPA
+# Gothic, font matching under a Japanese locale takes its fixed-pitch face, which the
+# desktop's font configuration lists first for sans-serif, for all of the interface, and the
+# Latin text comes out in a typewriter face; Noto Sans CJK JP brings its own rule for
+# Japanese sans-serif.)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils, fonts-noto-cjk")
 # tarnwell-merge --install writes git's settings with git itself.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS git)
 include(CPack)

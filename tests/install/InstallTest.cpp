@@ -259,9 +259,8 @@ TEST_F(PackageTest, HoldsTheInstallationAndNamesWhatItNeeds) {
           "qt6-translations-l10n"}) {
         EXPECT_EQ(depends.count(package), 1U) << package << " in " << ControlField(deb, "Depends");
     }
-    EXPECT_EQ(
-        PackageNames(ControlField(deb, "Recommends")),
-        (std::set<std::string>{"shared-mime-info", "desktop-file-utils", "fonts-ipafont-gothic"}));
+    EXPECT_EQ(PackageNames(ControlField(deb, "Recommends")),
+              (std::set<std::string>{"shared-mime-info", "desktop-file-utils", "fonts-noto-cjk"}));
     EXPECT_EQ(ControlField(deb, "Suggests"), "git");
 
     // The content list names every file under the package's prefix; nothing else is a file.
