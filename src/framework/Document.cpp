@@ -1,5 +1,6 @@
 #include "Document.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -241,7 +242,7 @@ bool Document::SaveModified() {
 bool Document::DoFileSave() {
     struct stat st {};
     if (m_pathName.empty() || ::stat(m_pathName.c_str(), &st) != 0 ||
-        WriteRefusal(st, m_pathName) != 0) {
+        WriteRefusal(st, AT_FDCWD, m_pathName.c_str()) != 0) {
         return DoSave(std::nullopt);
     }
     return DoSave(m_pathName);

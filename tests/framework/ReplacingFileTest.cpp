@@ -150,20 +150,17 @@ TEST(ReplacingFile, ADeferredCommitPutsTheContentInPlaceAndLeavesTheFolderToTheC
         file.Write("w", 1);
         file.Commit(ReplacingFile::FolderSync::deferred);
         EXPECT_EQ(ReadText(c.written), "new") << c.target;
-        EXPECT_EQ(file.GetFolder(), fs::path(c.written).parent_path().string()) << c.target;
-        ReplacingFile::SyncFolder(file.GetFolder());
+        struct stat folder {};
+        ASSERT_EQ(::stat(fs::path(c.written).parent_path().c_str(), &folder), 0);
+        dev_t device = 0;
+        ino_t inode = 0;
+        EXPECT_TRUE(file.GetFolderIdentity(device, inode));
+        EXPECT_EQ(std::pair(device, inode), std::pair(folder.st_dev, folder.st_ino)) << c.target;
+        file.SyncFolder();
     }
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"link.twl", "new.twl", "real"}));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path() / "real"), {}), 1)
         << "no temporary file stays";
-
-    // As a commit does, the sync passes over a folder that cannot be synced, without waiting
-    // for a FIFO's peer.
-    ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0666), 0);
-    for (const std::string& folder : {dir.File("missing"), dir.File("new.twl"), dir.File("fifo")}) {
-        ReplacingFile::SyncFolder(folder);
-    }
-    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"fifo", "link.twl", "new.twl", "real"}));
 }
 
 TEST(ReplacingFile, APrivilegedWriterKeepsTheOwner) {
@@ -520,7 +517,8 @@ TEST(ReplacingFile, TheTemporaryFileIsUnnamedWhereTheFileSystemAllows) {
                         ReplacingFile file(dir.File(c.name), c.existing);
                         file.Write("new", 3);
                         const std::size_t named = dir.Entries().size() - before.size();
-                        if (file.IsUnnamed() == refused || named != (refused ? 1u : 0u)) {
+                        if ((file.GetStoring() == ReplacingFile::Storing::unnamed) == refused ||
+                            named != (refused ? 1u : 0u)) {
                             return step;
                         }
                         if (commit) {

@@ -19,11 +19,11 @@ int RegularFileError(int fd, struct stat& st) {
     return S_ISREG(st.st_mode) ? 0 : NotRegularError(st.st_mode);
 }
 
-int WriteRefusal(const struct stat& st, const std::string& path) {
+int WriteRefusal(const struct stat& st, int folderFd, const char* name) {
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
         return EACCES;
     }
-    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+    return ::faccessat(folderFd, name, W_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
 void ClearNonBlocking(int fd) {

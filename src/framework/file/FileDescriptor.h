@@ -20,10 +20,10 @@ int NotRegularError(mode_t mode);
 // is no regular file, else 0.
 int RegularFileError(int fd, struct stat& st);
 
-// Why the file at `path` with status `st` may not be written: EACCES when it has no write
-// permission bit at all (read-only, for the privileged user too), the access check's
-// error when this user may not write it; 0 when it may be written.
-int WriteRefusal(const struct stat& st, const std::string& path);
+// Why the file `name` in the folder open at `folderFd`, with status `st`, may not be
+// written: EACCES when it has no write permission bit at all (read-only, for the privileged
+// user too), the access check's error when this user may not write it; 0 when it may be.
+int WriteRefusal(const struct stat& st, int folderFd, const char* name);
 
 // Makes reads and writes on a descriptor opened with O_NONBLOCK wait again. For a descriptor
 // opened without O_APPEND, O_ASYNC, O_DIRECT and O_NOATIME: its status flags are set to none.

@@ -11,12 +11,12 @@
 
 #include "FileDescriptor.h"
 #include "MetadataCopy.h"
+#include "TemporaryName.h"
 #include "framework/FileException.h"
-#include "framework/PathName.h"
 
 namespace fw {
 
-ReplacingFile::ReplacingFile(std::string targetPath, Existing existing)
+ReplacingFile::ReplacingFile(std::string targetPath, Existing existing, Litter litter)
     : m_path(std::move(targetPath)), m_existing(existing) {
     if (m_path.empty()) {
         Fail(ENOENT);
@@ -28,25 +28,28 @@ ReplacingFile::ReplacingFile(std::string targetPath, Existing existing)
         ReplacingFile::Abort();
         throw;
     }
+    if (litter == Litter::cleared) {
+        RemoveStaleTemporaryFiles();
+    }
 }
 
 void ReplacingFile::Open() {
+    // A file that must be new follows no link: the name itself is looked at, not what it
+    // leads to (a link of any kind is already a file there), and only once, here; not at
+    // all where the caller has just found it absent.
+    if (const int error = m_folder.Open(m_path, m_existing == Existing::replace)) {
+        Fail(error);
+    }
     struct stat st {};
     bool exists = false;
     if (m_existing == Existing::replace) {
-        m_target = ResolveLinks(m_path);
         exists = OpenExistingTarget(st);
-    } else {
-        // A file that must be new follows no link: the path itself is looked at, not what it
-        // leads to (a link of any kind is already a file there), and only once, here; not at
-        // all where the caller has just found it absent.
-        if (m_existing == Existing::refuse && ::lstat(m_path.c_str(), &st) == 0) {
-            Fail(EEXIST);
-        }
-        m_target = MakeAbsolutePath(m_path).value_or(m_path);
+    } else if (m_existing == Existing::refuse &&
+               ::fstatat(m_folder.Fd(), m_folder.Name().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        Fail(EEXIST);
     }
-    OpenTemporary(FolderOf(m_target));
-    if (m_fd < 0) {
+    OpenTemporary();
+    if (m_storing == Storing::inPlace) {
         if (m_existing != Existing::replace) {
             CreateDirect();
         } else {
@@ -69,25 +72,31 @@ void ReplacingFile::KeepMetadata(const struct ::stat& st) {
     }
     // A file that would change hands by a replacement is written in place, where it stays
     // whose it is, with every permission it has.
-    UnlockAndClose(std::exchange(m_fd, -1));
-    if (!m_tempPath.empty()) {
-        ::unlink(std::exchange(m_tempPath, {}).c_str());
-    }
-    m_unnamed = false;
+    DropTemporary();
     OpenDirect();
+}
+
+void ReplacingFile::DropTemporary() noexcept {
+    UnlockAndClose(std::exchange(m_fd, -1));
+    if (m_storing == Storing::named) {
+        ::unlinkat(m_folder.Fd(), m_tempName.c_str(), 0);
+    }
+    m_storing = Storing::inPlace;
 }
 
 bool ReplacingFile::OpenExistingTarget(struct ::stat& st) {
     // Non-blocking, so that a FIFO or device is seen for what it is without waiting for a
     // peer; a file the user may write but not read is still opened to be locked.
     constexpr int kFlags = O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-    int fd = ::open(m_target.c_str(), O_RDONLY | kFlags);
+    const int folder = m_folder.Fd();
+    const char* name = m_folder.Name().c_str();
+    int fd = ::openat(folder, name, O_RDONLY | kFlags);
     if (fd < 0 && errno == EACCES) {
-        fd = ::open(m_target.c_str(), O_WRONLY | kFlags);
+        fd = ::openat(folder, name, O_WRONLY | kFlags);
     }
     if (fd < 0) {
         const int openError = errno;
-        if (::stat(m_target.c_str(), &st) != 0) {
+        if (::fstatat(folder, name, &st, 0) != 0) {
             if (errno == ENOENT) {
                 return false;  // a new file; a missing folder shows when it is created
             }
@@ -101,7 +110,7 @@ bool ReplacingFile::OpenExistingTarget(struct ::stat& st) {
         Fail(error);
     }
     // Renaming would replace a file that the user may not write; refuse as opening it would.
-    if (const int refusal = WriteRefusal(st, m_target)) {
+    if (const int refusal = WriteRefusal(st, folder, name)) {
         Fail(refusal);
     }
     if (const int lockError = TryLock(fd, LOCK_EX)) {
@@ -166,15 +175,29 @@ bool ReplacingFile::GetIdentity(dev_t& device, ino_t& inode) const {
     return true;
 }
 
-std::string ReplacingFile::GetFolder() const {
-    return FolderOf(m_target);
+bool ReplacingFile::GetFolderIdentity(dev_t& device, ino_t& inode) const {
+    struct stat st {};
+    if (::fstat(m_folder.Fd(), &st) != 0) {
+        return false;
+    }
+    device = st.st_dev;
+    inode = st.st_ino;
+    return true;
+}
+
+void ReplacingFile::SyncFolder() const noexcept {
+    m_folder.Sync();
+}
+
+void ReplacingFile::RemoveStaleTemporaryFiles() const noexcept {
+    RemoveStaleTemporaryNames(m_folder.Fd());
 }
 
 void ReplacingFile::Abort() noexcept {
     UnlockAndClose(std::exchange(m_fd, -1));
     UnlockAndClose(std::exchange(m_lockFd, -1));
-    if (!m_committed && !m_tempPath.empty()) {
-        ::unlink(m_tempPath.c_str());
+    if (!m_committed && m_storing == Storing::named && m_folder.Fd() >= 0) {
+        ::unlinkat(m_folder.Fd(), m_tempName.c_str(), 0);
     }
 }
 

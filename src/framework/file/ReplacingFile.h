@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "TargetFolder.h"
 #include "framework/File.h"
 #include "framework/FileException.h"
 
@@ -31,10 +32,18 @@ namespace fw {
 // and leaves the target untouched. A target without any write permission bit (read-only)
 // or one the user may not write is refused as access denied.
 //
-// A target that is a symbolic link is written through to the file it points at; the link
-// stays. Only regular files are written: folders, FIFOs, sockets and devices are refused
-// at once, without blocking. Every failure raises FileException naming the target path as
-// given.
+// The target's folder is opened as the kernel finds it and every step goes relative to
+// it, so no name made beside the target can push a path past the system's limit. A target
+// that is a symbolic link is written through to the file it points at, followed by the
+// kernel link by link; the link stays. A replacement first removes the temporary files that
+// killed or crashed programs left in the target's folder (see TemporaryName), never one of
+// a program still running.
+//
+// A replaced file keeps its owner and group, its whole mode, its ACL and its extended
+// attributes (CopyMetadata); a target that would change hands by a replacement (another
+// user's) is written in place instead. Only regular files are written: folders, FIFOs, sockets and
+// devices are refused at once, without blocking. Every failure raises FileException naming the
+// target path as given.
 //
 // With Existing::refuse the file must be new: a target that exists in any form (a symbolic
 // link too, dangling or not) raises EEXIST at once and nothing is made. Nor does the commit
@@ -46,11 +55,19 @@ namespace fw {
 class ReplacingFile : public File {
   public:
     enum class Existing { replace, refuse, absent };
+    // How the bytes reach the target: an unnamed temporary file (O_TMPFILE), a named one (on
+    // file systems that refuse unnamed ones), or the target itself, held until the commit
+    // (where the folder takes no new file, or the target would change hands).
+    enum class Storing { unnamed, named, inPlace };
+    // Whether the replacement clears the target's folder of stale temporary files itself, or
+    // leaves that to a caller that writes many files there (RemoveStaleTemporaryFiles).
+    enum class Litter { cleared, leftToCaller };
     // Whether Commit syncs the folder that takes the new name, or leaves that to the caller,
     // who syncs each folder once after committing many files there (SyncFolder).
     enum class FolderSync { now, deferred };
 
-    explicit ReplacingFile(std::string targetPath, Existing existing = Existing::replace);
+    explicit ReplacingFile(std::string targetPath, Existing existing = Existing::replace,
+                           Litter litter = Litter::cleared);
     ~ReplacingFile() override;  // aborts unless committed
 
     std::size_t Read(void* buffer, std::size_t count) override;
@@ -85,9 +102,8 @@ class ReplacingFile : public File {
     // former content; a target written directly was not touched before its commit.
     void Abort() noexcept override;
 
-    bool IsWritingDirectly() const noexcept { return !m_unnamed && m_tempPath.empty(); }
-    // Whether the bytes go to a temporary file without a name (until the commit).
-    bool IsUnnamed() const noexcept { return m_unnamed; }
+    Storing GetStoring() const noexcept { return m_storing; }
+    bool IsWritingDirectly() const noexcept { return m_storing == Storing::inPlace; }
     // Whether bytes of this file reached a target written directly: only then can a failure
     // have left it holding part of them.
     bool HasChangedTarget() const noexcept { return m_targetChanged; }
@@ -95,12 +111,14 @@ class ReplacingFile : public File {
     // The device and inode of the file written, which keeps them when the commit puts it in
     // place; false once closed. Looked up once.
     bool GetIdentity(dev_t& device, ino_t& inode) const;
-    // The folder that holds the file written (symbolic links followed): the one that a
-    // commit syncs.
-    std::string GetFolder() const;
-    // Brings the names in `folder` to the disk. The content of the files is there already,
-    // so a folder that cannot be opened or synced (some file systems refuse) is no failure.
-    static void SyncFolder(const std::string& folder) noexcept;
+    // The device and inode of the folder that takes the file (symbolic links followed):
+    // the one that a commit syncs; false when it cannot be looked at.
+    bool GetFolderIdentity(dev_t& device, ino_t& inode) const;
+    // Brings the names in that folder to the disk; see TargetFolder::Sync.
+    void SyncFolder() const noexcept;
+    // Removes the stale temporary files of that folder, as a replacement with
+    // Litter::cleared does when it opens.
+    void RemoveStaleTemporaryFiles() const noexcept;
 
   private:
     [[noreturn]] void Fail(int osError) const;
@@ -110,8 +128,10 @@ class ReplacingFile : public File {
     // Gives the temporary file the existing target's owner, permissions and attributes
     // (status `st`), or turns to writing the target directly where its owner cannot be kept.
     void KeepMetadata(const struct ::stat& st);
-    void OpenTemporary(const std::string& folder);
-    void OpenNamedTemporary(const std::string& folder);
+    void OpenTemporary();
+    void OpenNamedTemporary();
+    // Gives up the temporary file: the target is written in place instead.
+    void DropTemporary() noexcept;
     void OpenDirect();
     void CreateDirect();
     // Puts the temporary file in the target's place under the mode's rule.
@@ -136,13 +156,13 @@ class ReplacingFile : public File {
     void WriteDirectly();
 
     std::string m_path;                   // as given; messages name it
-    std::string m_target;                 // the path with symbolic links followed
-    std::string m_tempPath;               // the named temporary file; empty when unnamed or direct
-    std::vector<unsigned char> m_direct;  // the content for the target, written directly
+    TargetFolder m_folder;                // the target's folder and its name there, links followed
+    std::string m_tempName;               // the named temporary file's name in the folder
+    std::vector<unsigned char> m_direct;  // the content for the target, written in place
     int m_fd = -1;
     int m_lockFd = -1;  // the existing target, held under the exclusive lock
     Existing m_existing;
-    bool m_unnamed = false;  // writing to an unnamed temporary file
+    Storing m_storing = Storing::unnamed;
     bool m_committed = false;
     bool m_contentSynced = false;  // nothing written since the bytes were synced
     bool m_targetChanged = false;

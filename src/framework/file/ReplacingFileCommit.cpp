@@ -11,7 +11,6 @@
 #include "FileDescriptor.h"
 #include "TemporaryName.h"
 #include "UnkillableRenames.h"
-#include "framework/PathName.h"
 
 namespace fw {
 
@@ -25,13 +24,19 @@ std::string DescriptorPath(int fd) {
 }  // namespace
 
 void ReplacingFile::Commit(FolderSync sync) {
-    ReplacingFile* const self = this;
-    if (auto failure = CommitAll(std::span(&self, 1)).front()) {
-        throw *failure;
+    if (BeginCommit()) {
+        ReplacingFile* const self = this;
+        std::vector<std::optional<FileException>> results(1);
+        ReplaceByUnnamedFiles(std::span(&self, 1), {0}, results);
+        if (results.front()) {
+            throw *results.front();
+        }
+    } else {
+        EndCommit();
     }
     // The new name reaches the disk with its folder.
-    if (sync == FolderSync::now && !IsWritingDirectly()) {
-        SyncFolder(GetFolder());
+    if (sync == FolderSync::now && m_storing != Storing::inPlace) {
+        m_folder.Sync();
     }
 }
 
@@ -59,16 +64,16 @@ bool ReplacingFile::BeginCommit() {
         SyncContent();
     }
     // A target written directly holds its own lock; a temporary file holds none.
-    if (IsWritingDirectly()) {
+    if (m_storing == Storing::inPlace) {
         ::flock(m_fd, LOCK_UN);
     }
-    if (!m_unnamed) {
+    if (m_storing != Storing::unnamed) {
         // close() reports late write errors of some file systems; the descriptor is gone
         // either way.
         if (::close(std::exchange(m_fd, -1)) != 0) {
             Fail(errno);
         }
-        if (!m_tempPath.empty()) {
+        if (m_storing == Storing::named) {
             MoveTemporaryToTarget();
         }
         return false;
@@ -86,7 +91,8 @@ bool ReplacingFile::BeginCommit() {
     // mode allows it.
     if (!mayReplace || m_lockFd < 0) {
         const std::string self = DescriptorPath(m_fd);
-        const int error = LinkDescriptor(m_fd, self.c_str(), m_target.c_str());
+        const int error =
+            LinkDescriptor(m_fd, self.c_str(), m_folder.Fd(), m_folder.Name().c_str());
         if (error == 0) {
             return false;
         }
@@ -119,8 +125,8 @@ void ReplacingFile::ReplaceByUnnamedFiles(std::span<ReplacingFile* const> files,
         for (const std::size_t n : replacing) {
             const ReplacingFile& file = *files[n];
             steps.push_back(UnkillableRename{file.m_fd, DescriptorPath(file.m_fd),
-                                             TemporaryName(FolderOf(file.m_target), source),
-                                             file.m_target});
+                                             file.m_folder.Fd(), TemporaryName(source),
+                                             file.m_folder.Name()});
         }
         RunUnkillableRenames(steps);
         std::vector<std::size_t> nameTaken;  // by another file: tried again under a new one
@@ -143,25 +149,27 @@ void ReplacingFile::ReplaceByUnnamedFiles(std::span<ReplacingFile* const> files,
 }
 
 void ReplacingFile::MoveTemporaryToTarget() {
+    const int folder = m_folder.Fd();
+    const char* temporary = m_tempName.c_str();
+    const char* target = m_folder.Name().c_str();
     if (m_existing == Existing::replace) {
-        if (::rename(m_tempPath.c_str(), m_target.c_str()) != 0) {
+        if (::renameat(folder, temporary, folder, target) != 0) {
             Fail(errno);
         }
         return;
     }
-    if (::renameat2(AT_FDCWD, m_tempPath.c_str(), AT_FDCWD, m_target.c_str(), RENAME_NOREPLACE) ==
-        0) {
+    if (::renameat2(folder, temporary, folder, target, RENAME_NOREPLACE) == 0) {
         return;
     }
     // A file system or kernel without the flag: a hard link never replaces a file either.
     if (errno != EINVAL && errno != ENOSYS) {
         Fail(errno);
     }
-    if (::link(m_tempPath.c_str(), m_target.c_str()) != 0) {
+    if (::linkat(folder, temporary, folder, target, 0) != 0) {
         Fail(errno);
     }
     // The content is in place; a temporary name left behind would only be clutter.
-    ::unlink(m_tempPath.c_str());
+    ::unlinkat(folder, temporary, 0);
 }
 
 }  // namespace fw

@@ -46,7 +46,7 @@ int ReserveSpace(int fd, const std::vector<unsigned char>& content) {
     }
     int error = WriteRetrying(fd, content.data() + st.st_size,
                               static_cast<std::size_t>(length - st.st_size));
-    if (error == 0 && ::fsync(fd) != 0) {
+    if (error == 0 && ::fdatasync(fd) != 0) {
         error = errno;
     }
     if (error != 0 && ::ftruncate(fd, st.st_size) != 0) {
@@ -60,7 +60,8 @@ int ReserveSpace(int fd, const std::vector<unsigned char>& content) {
 void ReplacingFile::OpenDirect() {
     // Non-blocking, so that a special file that took the target's place meanwhile cannot
     // stall the program; not truncated before its type is checked and it is locked.
-    m_fd = ::open(m_target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+    m_fd = ::openat(m_folder.Fd(), m_folder.Name().c_str(),
+                    O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
     if (m_fd < 0) {
         Fail(errno);
     }
@@ -79,7 +80,8 @@ void ReplacingFile::OpenDirect() {
 }
 
 void ReplacingFile::CreateDirect() {
-    m_fd = ::open(m_target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    m_fd = ::openat(m_folder.Fd(), m_folder.Name().c_str(),
+                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     if (m_fd < 0) {
         Fail(errno);
     }

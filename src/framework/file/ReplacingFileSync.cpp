@@ -65,7 +65,7 @@ void ReplacingFile::SyncContent() {
     if (IsWritingDirectly()) {
         WriteDirectly();
     }
-    if (::fsync(m_fd) != 0) {
+    if (::fdatasync(m_fd) != 0) {
         Fail(errno);
     }
     m_contentSynced = true;
@@ -132,14 +132,6 @@ void ReplacingFile::SyncEach(std::span<ReplacingFile* const> files,
         } catch (const FileException& failure) {
             results[n] = failure;
         }
-    }
-}
-
-void ReplacingFile::SyncFolder(const std::string& folder) noexcept {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
     }
 }
 

@@ -10,28 +10,31 @@
 
 namespace fw {
 
-void ReplacingFile::OpenTemporary(const std::string& folder) {
+void ReplacingFile::OpenTemporary() {
     // Unnamed, the file is gone with its descriptor: a crash leaves nothing behind. Where the
     // file system or kernel refuses such files, a named one takes its place.
-    m_fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    m_fd = ::openat(m_folder.Fd(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (m_fd >= 0) {
-        m_unnamed = true;
+        m_storing = Storing::unnamed;
         return;
     }
-    OpenNamedTemporary(folder);
+    OpenNamedTemporary();
 }
 
-void ReplacingFile::OpenNamedTemporary(const std::string& folder) {
+void ReplacingFile::OpenNamedTemporary() {
     std::random_device source;
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-        std::string name = TemporaryName(folder, source);
-        m_fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        std::string name = TemporaryName(source);
+        m_fd = ::openat(m_folder.Fd(), name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_fd >= 0) {
-            m_tempPath = std::move(name);
+            m_tempName = std::move(name);
+            m_storing = Storing::named;
             return;
         }
         if (errno == EACCES || errno == EPERM) {
-            return;  // the folder takes no new file: the caller writes the target directly
+            // The folder takes no new file: the target is written in place.
+            m_storing = Storing::inPlace;
+            return;
         }
         if (errno != EEXIST) {
             Fail(errno);

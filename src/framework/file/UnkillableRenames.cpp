@@ -1,5 +1,7 @@
 #include "UnkillableRenames.h"
 
+#include "TemporaryName.h"
+
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mman.h>
@@ -21,19 +23,23 @@ constexpr std::size_t kChildStackBytes = std::size_t{64} * 1024;
 
 int RunSteps(void* argument) {
     for (UnkillableRename& step : *static_cast<std::span<UnkillableRename>*>(argument)) {
-        step.linkError = LinkDescriptor(step.fd, step.self.c_str(), step.temporary.c_str());
-        if (step.linkError == 0 && ::rename(step.temporary.c_str(), step.target.c_str()) != 0) {
+        MarkWithOwnProcess(step.temporary);
+        const char* temporary = step.temporary.c_str();
+        step.linkError = LinkDescriptor(step.fd, step.self.c_str(), step.folderFd, temporary);
+        if (step.linkError == 0 &&
+            ::renameat(step.folderFd, temporary, step.folderFd, step.target.c_str()) != 0) {
             step.renameError = errno;
-            ::unlink(step.temporary.c_str());
+            ::unlinkat(step.folderFd, temporary, 0);
         }
         step.finished = true;
     }
     return 0;
 }
 
-bool NamesFile(const std::string& path, const struct stat& file) {
+bool NamesFile(int folderFd, const std::string& name, const struct stat& file) {
     struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && st.st_dev == file.st_dev && st.st_ino == file.st_ino;
+    return ::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           st.st_dev == file.st_dev && st.st_ino == file.st_ino;
 }
 
 // A step that the child may have begun but did not finish: its rename took place or not,
@@ -42,11 +48,11 @@ void Settle(UnkillableRename& step) noexcept {
     struct stat file {};
     const bool known = ::fstat(step.fd, &file) == 0;
     step.finished = true;
-    if (known && NamesFile(step.target, file)) {
+    if (known && NamesFile(step.folderFd, step.target, file)) {
         return;
     }
-    if (known && NamesFile(step.temporary, file)) {
-        ::unlink(step.temporary.c_str());
+    if (known && NamesFile(step.folderFd, step.temporary, file)) {
+        ::unlinkat(step.folderFd, step.temporary.c_str(), 0);
     }
     step.linkError = 0;
     step.renameError = EINTR;
@@ -54,14 +60,14 @@ void Settle(UnkillableRename& step) noexcept {
 
 }  // namespace
 
-int LinkDescriptor(int fd, const char* self, const char* path) noexcept {
+int LinkDescriptor(int fd, const char* self, int folderFd, const char* name) noexcept {
     // A kernel that refuses to link by descriptor for this caller (where the link through the
     // descriptor folder then works) refuses every time: later links go that way at once.
     // Lock-free, so that a child sharing the memory may use it too.
     static std::atomic<bool> byDescriptorRefused{false};
     const bool tryDescriptor = !byDescriptorRefused.load(std::memory_order_relaxed);
     if (tryDescriptor) {
-        if (::linkat(fd, "", AT_FDCWD, path, AT_EMPTY_PATH) == 0) {
+        if (::linkat(fd, "", folderFd, name, AT_EMPTY_PATH) == 0) {
             return 0;
         }
         if (errno != ENOENT && errno != EPERM) {
@@ -70,7 +76,7 @@ int LinkDescriptor(int fd, const char* self, const char* path) noexcept {
     }
     // Kernels that keep linking by descriptor to privileged callers still link through the
     // process's own descriptor folder.
-    if (::linkat(AT_FDCWD, self, AT_FDCWD, path, AT_SYMLINK_FOLLOW) != 0) {
+    if (::linkat(AT_FDCWD, self, folderFd, name, AT_SYMLINK_FOLLOW) != 0) {
         return errno;
     }
     if (tryDescriptor) {

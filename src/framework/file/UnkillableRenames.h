@@ -5,16 +5,19 @@
 
 namespace fw {
 
-// Links the open file `fd` in at `path`, never replacing a file there: by descriptor where
-// the kernel allows it, else through `self`, the descriptor's entry in /proc/self/fd. An
-// errno value on failure, else 0. Safe to call in a child that shares the memory.
-int LinkDescriptor(int fd, const char* self, const char* path) noexcept;
+// Links the open file `fd` in at `name` in the folder open at `folderFd`, never replacing a
+// file there: by descriptor where the kernel allows it, else through `self`, the
+// descriptor's entry in /proc/self/fd. An errno value on failure, else 0. Safe to call in a
+// child that shares the memory.
+int LinkDescriptor(int fd, const char* self, int folderFd, const char* name) noexcept;
 
-// One unnamed file to put over an existing target: linked in at `temporary`, then renamed
+// One unnamed file to put over an existing target in the folder open at `folderFd`: linked
+// in at `temporary`, a name of TemporaryName's that the child marks as its own, then renamed
 // over `target` at once.
 struct UnkillableRename {
     int fd = -1;
     std::string self;  // "/proc/self/fd/N" for `fd`
+    int folderFd = -1;
     std::string temporary;
     std::string target;
     int linkError = 0;    // set when the link failed; nothing was made

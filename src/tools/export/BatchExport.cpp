@@ -222,7 +222,13 @@ std::unique_ptr<fw::ReplacingFile> BatchExport::WriteOutput(
     using Existing = fw::ReplacingFile::Existing;
     const auto existing = m_force ? Existing::replace : named ? Existing::refuse : Existing::absent;
     try {
-        auto file = std::make_unique<fw::ReplacingFile>(output, existing);
+        auto file = std::make_unique<fw::ReplacingFile>(output, existing,
+                                                        fw::ReplacingFile::Litter::leftToCaller);
+        FileId folder{};
+        if (file->GetFolderIdentity(folder.device, folder.inode) &&
+            m_clearedFolders.insert(folder).second) {
+            file->RemoveStaleTemporaryFiles();
+        }
         const std::string text = FormatMapXml(*load.cells);
         file->Write(text.data(), text.size());
         return file;
@@ -262,14 +268,18 @@ void BatchExport::RunStep(Round& round, std::vector<std::optional<std::string>>&
 }
 
 void BatchExport::FinishRound(Round& round, const std::vector<std::optional<FileId>>& identities) {
-    std::vector<std::string> folders;
+    std::unordered_set<FileId, FileIdHash> synced;  // each folder once
     std::vector<WrittenFiles::Id> written;
     for (std::size_t n = 0; n < round.pending.size(); ++n) {
         Pending& p = round.pending[n];
         if (!p.file) {
             continue;
         }
-        folders.push_back(p.file->GetFolder());
+        FileId folder{};
+        if (!p.file->GetFolderIdentity(folder.device, folder.inode) ||
+            synced.insert(folder).second) {
+            p.file->SyncFolder();
+        }
         p.file.reset();
         struct stat st {};
         if (identities[n]) {
@@ -279,11 +289,6 @@ void BatchExport::FinishRound(Round& round, const std::vector<std::optional<File
         }
     }
     m_written.Add(std::move(written));
-    std::sort(folders.begin(), folders.end());
-    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
-    for (const std::string& folder : folders) {
-        fw::ReplacingFile::SyncFolder(folder);
-    }
 }
 
 std::optional<std::string> BatchExport::Refusal(const std::string& input, const std::string& output,

@@ -108,4 +108,7 @@ class BatchExport {
     std::optional<std::string> m_outputFolder;
     bool m_force;
     WrittenFiles m_written;
+    // The output folders already cleared of the temporary files that killed programs left:
+    // each once, at its first output, rather than at every one.
+    mutable std::unordered_set<FileId, FileIdHash> m_clearedFolders;
 };
