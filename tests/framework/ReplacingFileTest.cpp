@@ -1,5 +1,6 @@
 #include "framework/file/ReplacingFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -7,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -17,11 +19,13 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "framework/FileException.h"
+#include "framework/file/TemporaryName.h"
 #include "support/BoundSocket.h"
 #include "support/FileMetadata.h"
 #include "support/HangGuard.h"
@@ -579,6 +583,145 @@ TEST(ReplacingFile, AFailedRenameOverTheTargetLeavesItAndNoTemporaryName) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(ReadText(target), "earlier");
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"maze.twl"});
+}
+
+// `name`, made by TemporaryName, with another process id in its place.
+std::string WithProcess(std::string name, pid_t pid) {
+    std::string digits = std::to_string(pid);
+    digits.insert(0, 10 - digits.size(), '0');
+    return name.replace(name.size() - std::string("-abcdefgh.tmp").size() - 10, 10, digits);
+}
+
+// `name`, made by TemporaryName, with the field `field` (0: machine, 1: boot, 2: namespace)
+// changed.
+std::string WithField(std::string name, int field) {
+    std::size_t at = std::string(".tarnwell-").size();
+    for (int n = 0; n < field; ++n) {
+        at = name.find('-', at) + 1;
+    }
+    name[at] = name[at] == '1' ? '2' : '1';
+    return name;
+}
+
+// A replacement clears its folder of the temporary files of processes that are gone, and
+// only of those: the names of a running process (this one), of another namespace, of
+// another boot or machine that cannot be shown to be over, and names without the marks stay.
+TEST(ReplacingFile, AReplacementRemovesOnlyTheTemporaryFilesOfProcessesThatAreGone) {
+    const TempDir dir;
+    std::random_device source;
+    const std::string live = fw::TemporaryName(source);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string gone = WithProcess(fw::TemporaryName(source), child);
+    const std::vector<std::string> kept = {
+        live,
+        WithField(WithProcess(fw::TemporaryName(source), child), 2),
+        WithField(WithProcess(fw::TemporaryName(source), child), 1),
+        WithField(WithField(WithProcess(fw::TemporaryName(source), child), 1), 0),
+        ".tarnwell-abcdefghij.tmp",
+    };
+    for (const std::string& name : kept) {
+        WriteText(dir.File(name), "someone's");
+    }
+    WriteText(dir.File(gone), "left by a killed program");
+    // A folder of such a name is no temporary file of ours.
+    fs::create_directory(dir.Path() / WithProcess(fw::TemporaryName(source), child));
+    WriteText(dir.File("maze.twl"), "earlier");
+    const std::vector<std::string> before = dir.Entries();
+
+    Replace(dir.File("maze.twl"), "new");
+    std::vector<std::string> expected = before;
+    std::erase(expected, gone);
+    EXPECT_EQ(dir.Entries(), expected);
+    EXPECT_EQ(ReadText(dir.File("maze.twl")), "new");
+}
+
+// Where the file system takes no unnamed files, the named temporary file is refused with
+// EPERM (an immutable folder): the target is written in place, as for EACCES.
+TEST(ReplacingFile, AFolderThatRefusesNewFilesWithEPERMIsWrittenInPlace) {
+    if (!testsupport::SyscallFilter::IsAvailable()) {
+        GTEST_SKIP() << "no system call filter on this architecture";
+    }
+    const TempDir dir;
+    const std::string target = dir.File("maze.twl");
+    WriteText(target, "earlier");
+    const auto filter = testsupport::SyscallFilter::RefusingUnnamedFiles().With(
+        {{SYS_openat, EPERM, 2, static_cast<std::uint32_t>(O_EXCL)}});
+    const int status = testsupport::RunInChild(
+        [&] {
+            if (!filter.Install()) {
+                return 9;
+            }
+            ReplacingFile file(target);
+            if (file.GetStoring() != ReplacingFile::Storing::inPlace) {
+                return 10;
+            }
+            file.Write("new", 3);
+            file.Commit();
+            return 0;
+        },
+        false);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadText(target), "new");
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"maze.twl"});
+}
+
+// A new file made in place (its folder takes no temporary file) is created exclusively: a
+// file that is there already, though the caller found none, is kept.
+TEST(ReplacingFile, ANewFileMadeInPlaceNeverOverwritesOneThatIsThere) {
+    if (!testsupport::SyscallFilter::IsAvailable()) {
+        GTEST_SKIP() << "no system call filter on this architecture";
+    }
+    const TempDir dir;
+    const std::string target = dir.File("map.xml");
+    WriteText(target, "theirs");
+    // Only the temporary file is opened for reading and writing.
+    const auto filter = testsupport::SyscallFilter::RefusingUnnamedFiles().With(
+        {{SYS_openat, EACCES, 2, static_cast<std::uint32_t>(O_RDWR)}});
+    const int status = testsupport::RunInChild(
+        [&] {
+            if (!filter.Install()) {
+                return 9;
+            }
+            try {
+                ReplacingFile file(target, ReplacingFile::Existing::absent);
+                file.Write("ours", 4);
+                file.Commit();
+            } catch (const FileException& e) {
+                return e.GetOsError() == EEXIST ? 0 : 10;
+            }
+            return 11;
+        },
+        false);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadText(target), "theirs");
+}
+
+// After the file takes its name, the folder is synced so that the name survives a crash:
+// a filter ends the process at that sync (the content is synced with fdatasync), by which
+// time the target holds the new content.
+TEST(ReplacingFile, ASingleCommitSyncsTheFolderAfterTheRename) {
+    if (!testsupport::SyscallFilter::IsAvailable()) {
+        GTEST_SKIP() << "no system call filter on this architecture";
+    }
+    const TempDir dir;
+    const std::string target = dir.File("maze.twl");
+    WriteText(target, "earlier");
+    const testsupport::SyscallFilter filter({{SYS_fsync, 0, -1, 0, true}});
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (filter.Install()) {
+            Replace(target, "new");
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS) << "status " << status;
+    EXPECT_EQ(ReadText(target), "new");
 }
 
 // Permission checks do not apply to root, so these run as an unprivileged user.

@@ -1,5 +1,7 @@
 #include "TempDir.h"
 
+#include <sys/stat.h>
+
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/file.h>
@@ -49,6 +51,22 @@ std::vector<std::string> TempDir::Entries() const {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::string MakeDeepFolder(const std::filesystem::path& base, std::size_t length) {
+    constexpr std::size_t kLongestName = 200;
+    std::string path = base.string();
+    while (path.size() + 1 < length) {
+        const std::size_t rest = length - path.size() - 1;
+        // Never leave a last step too short to be a name of its own.
+        const std::size_t name = rest > kLongestName ? std::min(kLongestName, rest - 2) : rest;
+        path.push_back('/');
+        path.append(name, 'd');
+        if (::mkdir(path.c_str(), 0755) != 0) {
+            return "";
+        }
+    }
+    return path.size() == length ? path : "";
 }
 
 std::vector<unsigned char> ReadBytes(const std::string& path) {

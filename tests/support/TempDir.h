@@ -24,6 +24,10 @@ class TempDir {
     std::filesystem::path m_path;
 };
 
+// Makes folders inside `base`, one in another, until the innermost one's path is exactly
+// `length` bytes long, and returns that path ("" when it cannot be made).
+std::string MakeDeepFolder(const std::filesystem::path& base, std::size_t length);
+
 std::vector<unsigned char> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 void WriteText(const std::string& path, const std::string& text);

@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
@@ -517,6 +518,7 @@ struct Start {
     const testsupport::SyscallFilter* filter = nullptr;
     int standardInput = -1;  // the descriptor that becomes its standard input, when not -1
     std::string errorLog;    // the file that takes its standard error; discarded when empty
+    bool ownGroup = false;   // it leads a process group of its own, its helpers in it
 };
 
 // The program started in `folder` on `args`, running on while the test goes on; its output
@@ -553,6 +555,9 @@ pid_t StartExport(const std::vector<std::string>& args, const fs::path& folder,
     sigset_t none;
     ::sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (start.ownGroup) {
+        ::setpgid(0, 0);
+    }
     const rlimit limit{start.openFiles, start.openFiles};
     if ((start.standardInput >= 0 && ::dup2(start.standardInput, STDIN_FILENO) < 0) ||
         ::chdir(folder.c_str()) != 0 ||
@@ -584,7 +589,7 @@ TEST(ExportTool, AStopSignalTakesEffectBetweenChunksAndLeavesNoTemporaryFile) {
         fs::create_directory(out);
         std::vector<std::string> args = {"-o", out.string()};
         args.insert(args.end(), names.begin(), names.end());
-        const pid_t pid = StartExport(args, dir.Path(), Start{kOpenFiles, nullptr, -1, {}});
+        const pid_t pid = StartExport(args, dir.Path(), Start{kOpenFiles, nullptr, -1, {}, false});
         ASSERT_GT(pid, 0);
         // Signalled once it has put its first outputs in place.
         int status = 0;
@@ -611,12 +616,29 @@ TEST(ExportTool, AStopSignalTakesEffectBetweenChunksAndLeavesNoTemporaryFile) {
     }
 }
 
+// What a kill test kills: the program alone, or its whole process group, its rename helper
+// with it (as a container's or CI's stop does).
+enum class Kill { program, group };
+
+// The temporary names in `folder`.
+std::vector<std::string> TemporaryNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(".tarnwell-")) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
 // Exports that replace their outputs (-f), killed (SIGKILL) at random moments of their run,
 // alternately from two sets of maps of the same names (under `filter`, when given). Every
-// kill leaves each output whole, from one set or the other; the result is the number of
-// kills that left a temporary file.
-int KillExportsAtRandom(const testsupport::SyscallFilter* filter) {
-    constexpr int kKills = 300;
+// kill leaves each output whole, from one set or the other; a temporary name that a kill
+// leaves stays for the next run, and after a last run that is not killed none is left. The
+// result is the number of kills that left a temporary name.
+int KillExportsAtRandom(const testsupport::SyscallFilter* filter, Kill target) {
+    constexpr int kKills = 150;
     constexpr std::size_t kMaps = 50;
     const TempDir dir;
     const testsupport::OrphanAdoption adoption;
@@ -636,7 +658,7 @@ int KillExportsAtRandom(const testsupport::SyscallFilter* filter) {
             exports[set].push_back(doc.FormatXml());
         }
     }
-    const Start start{0, filter, -1, {}};
+    const Start start{0, filter, -1, {}, true};
     // The length of a whole run, over which the kills spread.
     const auto began = std::chrono::steady_clock::now();
     const pid_t first = StartExport(args[0], dir.Path(), start);
@@ -655,24 +677,22 @@ int KillExportsAtRandom(const testsupport::SyscallFilter* filter) {
 
     int littered = 0;
     for (int kill = 0, attempt = 0; kill < kKills && attempt < 3 * kKills; ++attempt) {
+        const std::vector<std::string> before = TemporaryNames(dir.Path() / "out");
         const pid_t pid = StartExport(args[attempt % 2], dir.Path(), start);
         if (pid <= 0) {
             ADD_FAILURE() << "cannot start the export";
             return -1;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
-        ::kill(pid, SIGKILL);
+        ::kill(target == Kill::group ? -pid : pid, SIGKILL);
         EXPECT_EQ(::waitpid(pid, &status, 0), pid);
         adoption.WaitForAll();
         if (WIFSIGNALED(status)) {
             ++kill;
         }
-        bool left = false;
         for (const auto& entry : fs::directory_iterator(dir.Path() / "out")) {
             const std::string name = entry.path().filename().string();
             if (name.starts_with(".tarnwell-")) {
-                left = true;
-                fs::remove(entry.path());
                 continue;
             }
             const std::size_t n = std::stoul(name.substr(1));
@@ -682,9 +702,19 @@ int KillExportsAtRandom(const testsupport::SyscallFilter* filter) {
                 return -1;
             }
         }
+        const std::vector<std::string> after = TemporaryNames(dir.Path() / "out");
+        const bool left = std::any_of(after.begin(), after.end(), [&](const std::string& name) {
+            return std::find(before.begin(), before.end(), name) == before.end();
+        });
         littered += left ? 1 : 0;
     }
-    std::cout << littered << " of " << kKills << " kills left a temporary file\n";
+    std::cout << littered << " of " << kKills << " kills left a temporary name\n";
+    const pid_t last = StartExport(args[0], dir.Path(), start);
+    EXPECT_TRUE(last > 0 && ::waitpid(last, &status, 0) == last && WIFEXITED(status) &&
+                WEXITSTATUS(status) == 0)
+        << "status " << status;
+    EXPECT_EQ(TemporaryNames(dir.Path() / "out"), std::vector<std::string>{})
+        << "a run that is not killed leaves none of the names that the killed ones left";
     return littered;
 }
 
@@ -694,20 +724,78 @@ int KillExportsAtRandom(const testsupport::SyscallFilter* filter) {
 const std::initializer_list<testsupport::SyscallFilter::Rule> kSkippedSyncs = {
     {SYS_fsync, 0}, {SYS_fdatasync, 0}, {SYS_syncfs, 0}};
 
-// Each output is unnamed until it takes its place, so a kill leaves nothing.
+// Each output is unnamed until it takes its place, and a kill of the program alone does not
+// stop the helper between its link and its rename, so it leaves nothing.
 TEST(ExportTool, AKilledExportLeavesWholeOutputsAndNoTemporaryFile) {
     const testsupport::SyscallFilter filter(kSkippedSyncs);
-    EXPECT_EQ(KillExportsAtRandom(testsupport::SyscallFilter::IsAvailable() ? &filter : nullptr),
+    EXPECT_EQ(KillExportsAtRandom(testsupport::SyscallFilter::IsAvailable() ? &filter : nullptr,
+                                  Kill::program),
               0);
 }
 
-// Where unnamed files are refused, the named temporary files keep every output whole.
+// A kill of the whole group may stop the helper between a link and its rename; the next run
+// removes the name it left.
+TEST(ExportTool, AKilledProcessGroupLeavesWholeOutputsAndTheNextRunClearsWhatItLeft) {
+    const testsupport::SyscallFilter filter(kSkippedSyncs);
+    EXPECT_GE(KillExportsAtRandom(testsupport::SyscallFilter::IsAvailable() ? &filter : nullptr,
+                                  Kill::group),
+              0);
+}
+
+// Where unnamed files are refused, the named temporary files keep every output whole, and
+// the next run removes those that the killed ones left.
 TEST(ExportTool, AKilledExportWithNamedTemporaryFilesLeavesWholeOutputs) {
     if (!testsupport::SyscallFilter::IsAvailable()) {
         GTEST_SKIP() << "no system call filter on this architecture";
     }
     const auto filter = testsupport::SyscallFilter::RefusingUnnamedFiles().With(kSkippedSyncs);
-    EXPECT_GT(KillExportsAtRandom(&filter), 0) << "the temporary files were named";
+    for (const Kill target : {Kill::program, Kill::group}) {
+        EXPECT_GT(KillExportsAtRandom(&filter, target), 0) << "the temporary files were named";
+    }
+}
+
+// An export that runs while another is stopped half way in the same folder, with its named
+// temporary files there, leaves them alone: the other one then ends as if it were alone.
+TEST(ExportTool, ARunningExportsTemporaryFilesAreNeverRemoved) {
+    if (!testsupport::SyscallFilter::IsAvailable()) {
+        GTEST_SKIP() << "no system call filter on this architecture";
+    }
+    constexpr std::size_t kMaps = 2000;
+    const TempDir dir;
+    fs::create_directory(dir.Path() / "out");
+    std::vector<std::string> args = {"-f", "-o", "out"};
+    for (std::size_t n = 0; n < kMaps; ++n) {
+        args.push_back(Concat("m", std::to_string(n), ".twl"));
+        WriteBytes(dir.File(args.back()), MapBytes({n % MAP_CELLS}));
+    }
+    WriteBytes(dir.File("other.twl"), MapBytes({31}));
+    const auto filter = testsupport::SyscallFilter::RefusingUnnamedFiles().With(kSkippedSyncs);
+    const pid_t pid = StartExport(args, dir.Path(), Start{0, &filter, -1, {}, false});
+    ASSERT_GT(pid, 0);
+    std::vector<std::string> live;
+    int status = 0;
+    while (live.empty() && ::waitpid(pid, &status, WNOHANG) == 0) {
+        live = TemporaryNames(dir.Path() / "out");
+    }
+    ASSERT_FALSE(live.empty()) << "the export ended before it was seen at work";
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    live = TemporaryNames(dir.Path() / "out");
+    const ChildProcess other = Export({"-f", "-o", "out", "other.twl"}, dir.Path());
+    EXPECT_EQ(other.status, 0) << other.output;
+    const std::vector<std::string> after = TemporaryNames(dir.Path() / "out");
+    for (const std::string& name : live) {
+        EXPECT_NE(std::find(after.begin(), after.end(), name), after.end()) << name;
+    }
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    for (std::size_t n = 0; n < kMaps; ++n) {
+        CTarnwellDoc doc;
+        doc.m_map[n % MAP_CELLS] = true;
+        EXPECT_EQ(ReadText(dir.File(Concat("out/m", std::to_string(n), ".xml"))), doc.FormatXml())
+            << n;
+    }
+    EXPECT_EQ(TemporaryNames(dir.Path() / "out"), std::vector<std::string>{});
 }
 
 // The program run in `folder` with the bytes of the file `list` piped to its standard input,
@@ -878,7 +966,7 @@ TEST(ExportTool, FilesFromReadsTheListOnlyAsTheChunksNeedIt) {
     std::array<int, 2> pipe{};
     ASSERT_EQ(::pipe2(pipe.data(), O_CLOEXEC), 0);
     const pid_t pid = StartExport({"-0", "--files-from", "-", "-o", "out"}, dir.Path(),
-                                  Start{kOpenFiles, nullptr, pipe[0], {}});
+                                  Start{kOpenFiles, nullptr, pipe[0], {}, false});
     ::close(pipe[0]);
     ASSERT_GT(pid, 0);
     ASSERT_EQ(::write(pipe[1], first.data(), first.size()), static_cast<ssize_t>(first.size()));
@@ -965,7 +1053,7 @@ TEST(ExportTool, AnExportWhoseRenameHelperIsKilledNeverPassesForDone) {
     }
     const testsupport::SyscallFilter skippedSyncs(kSkippedSyncs);
     const Start start{0, testsupport::SyscallFilter::IsAvailable() ? &skippedSyncs : nullptr, -1,
-                      logs.File("err")};
+                      logs.File("err"), false};
     int cutShort = 0;
     for (int run = 0; run < kRuns; ++run) {
         for (std::size_t n = 0; n < kMaps; ++n) {
@@ -1024,6 +1112,23 @@ TEST(ExportTool, AReplacedOutputKeepsItsACLAndAttributes) {
     const TempDir scratch;
     EXPECT_EQ(ReadBytes(dir.File("m.xml")), EditorExport(MapBytes({31}), scratch));
     EXPECT_EQ(testsupport::MetadataOf(dir.File("m.xml")), before);
+}
+
+// In a folder whose path is within 30 bytes of the system's limit (12), -f replaces an
+// output: its own path fits, a temporary name beside it would not, and every step goes
+// relative to the folder.
+TEST(ExportTool, ReplacesAnOutputInAFolderNearThePathLimit) {
+    const TempDir dir;
+    const std::string deep = testsupport::MakeDeepFolder(dir.Path(), PATH_MAX - 12);
+    ASSERT_FALSE(deep.empty());
+    WriteBytes(deep + "/m.twl", MapBytes({31}));
+    WriteText(deep + "/m.xml", "earlier");
+    const ChildProcess run = Export({"-f", "m.twl"}, deep);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "");
+    const TempDir scratch;
+    EXPECT_EQ(ReadBytes(deep + "/m.xml"), EditorExport(MapBytes({31}), scratch));
+    EXPECT_EQ(std::distance(fs::directory_iterator(deep), {}), 2) << "no temporary name";
 }
 
 }  // namespace

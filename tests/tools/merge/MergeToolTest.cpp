@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -179,6 +180,21 @@ TEST(MergeTool, OursKeepsItsACLAndAttributes) {
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(ReadBytes(dir.File("ours.twl")), MapBytes({65, 470}));
     EXPECT_EQ(testsupport::MetadataOf(dir.File("ours.twl")), before);
+}
+
+// In a folder whose path is within 30 bytes of the system's limit (12), the merge replaces
+// OURS, though a temporary name beside it would not fit in a path.
+TEST(MergeTool, MergesInAFolderNearThePathLimit) {
+    const TempDir dir;
+    const std::string deep = testsupport::MakeDeepFolder(dir.Path(), PATH_MAX - 12);
+    ASSERT_FALSE(deep.empty());
+    WriteBytes(deep + "/b.twl", MapBytes({31}));
+    WriteBytes(deep + "/o.twl", MapBytes({65}));
+    WriteBytes(deep + "/t.twl", MapBytes({470}));
+    const ChildProcess run = Merge({"b.twl", "o.twl", "t.twl"}, deep);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(ReadBytes(deep + "/o.twl"), MapBytes({65, 470}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(deep), {}), 3) << "no temporary name";
 }
 
 // Where its folder takes no temporary file, a save would cut OURS and write it in place.

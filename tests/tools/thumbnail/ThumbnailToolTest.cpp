@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <climits>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -324,6 +325,20 @@ TEST(ThumbnailTool, AReplacedPictureKeepsItsACLAndAttributes) {
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(ReadThumbnail(dir.File("m.png")).width, 32);
     EXPECT_EQ(testsupport::MetadataOf(dir.File("m.png")), before);
+}
+
+// In a folder whose path is within 30 bytes of the system's limit (12), a picture is
+// replaced, though a temporary name beside it would not fit in a path.
+TEST(ThumbnailTool, ReplacesAPictureInAFolderNearThePathLimit) {
+    const TempDir dir;
+    const std::string deep = testsupport::MakeDeepFolder(dir.Path(), PATH_MAX - 12);
+    ASSERT_FALSE(deep.empty());
+    WriteBytes(deep + "/m.twl", MapBytes({31}));
+    WriteBytes(deep + "/m.png", {1, 2, 3});
+    const ChildProcess run = Thumbnail({"-s", "32", "m.twl", "m.png"}, deep);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(ReadThumbnail(deep + "/m.png").width, 32);
+    EXPECT_EQ(std::distance(fs::directory_iterator(deep), {}), 2) << "no temporary name";
 }
 
 }  // namespace
