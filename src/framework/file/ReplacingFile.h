@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "TargetFolder.h"
+#include "UnkillableRenames.h"
 #include "framework/File.h"
 #include "framework/FileException.h"
 
@@ -77,26 +79,13 @@ class ReplacingFile : public File {
 
     // Makes the bytes written the target's content: the data reaches the disk, then the
     // temporary file is renamed over the target and, unless deferred, the folder synced.
-    // A deferred commit is durable only once the caller has synced GetFolder(). On failure
-    // the caller aborts.
+    // A deferred commit is durable only once the caller has synced the folder (SyncFolder).
+    // On failure the caller aborts.
     void Commit(FolderSync sync = FolderSync::now);
     // The first step of the commit on its own: the bytes written so far reach the disk, and
     // a commit with nothing written since does not sync them again. Syncing many files
     // before renaming any costs less than syncing and renaming each in turn.
     void SyncContent();
-    // SyncContent for each of `files`, for less than one sync each: one sync of the whole
-    // file system (syncfs) where that reaches the disk as surely as a file's own sync,
-    // else the files' writes started together and then each file synced. One result per
-    // file: nothing once synced, else its failure, after which the caller aborts it. A
-    // file system's sync also waits for what other programs have written there.
-    static std::vector<std::optional<FileException>> SyncContents(
-        std::span<ReplacingFile* const> files);
-    // Commits `files` together, each as Commit with the folder sync deferred: one result per
-    // file, nothing once it is in place, else its failure, after which the caller aborts
-    // it. The replacing renames of unnamed files all go in one step, which costs less than
-    // one step each.
-    static std::vector<std::optional<FileException>> CommitAll(
-        std::span<ReplacingFile* const> files);
     void Close() override { Commit(); }
     // Closes without committing: a temporary file is deleted and the target keeps its
     // former content; a target written directly was not touched before its commit.
@@ -121,6 +110,8 @@ class ReplacingFile : public File {
     void RemoveStaleTemporaryFiles() const noexcept;
 
   private:
+    friend class ReplacingGroup;
+
     [[noreturn]] void Fail(int osError) const;
     void Open();
     // Opens, checks and locks the target when it exists; false when there is none yet.
@@ -140,18 +131,15 @@ class ReplacingFile : public File {
     // that remains, false when the file is in place.
     bool BeginCommit();
     void EndCommit() noexcept;
-    // SyncContents for `files[members]`, which lie on one file system.
-    static void SyncOnOneFileSystem(std::span<ReplacingFile* const> files,
-                                    std::span<const std::size_t> members,
-                                    std::vector<std::optional<FileException>>& results);
-    // SyncContent for each of `files[which]`, setting each failure's result.
-    static void SyncEach(std::span<ReplacingFile* const> files, std::span<const std::size_t> which,
-                         std::vector<std::optional<FileException>>& results);
-    // Puts the unnamed files `files[replacing]` over their existing targets, all in one
-    // step that a kill of the program does not cut short, setting each failure's result.
-    static void ReplaceByUnnamedFiles(std::span<ReplacingFile* const> files,
-                                      std::vector<std::size_t> replacing,
-                                      std::vector<std::optional<FileException>>& results);
+    // The helper's step that puts this unnamed file over the existing target, under a new
+    // temporary name drawn from `source`.
+    UnkillableRename RenameStep(std::random_device& source) const;
+    // Takes the outcome of `step` once the helper has ended: true when settled (the file in
+    // place, or `failure` set), false when the temporary name was taken and another is
+    // to be tried.
+    bool TakeRename(const UnkillableRename& step, std::optional<FileException>& failure) noexcept;
+    // Puts this unnamed file over the existing target by the helper, retrying taken names.
+    void ReplaceByHelper();
     // Writes the held content over the target once the space for it is claimed.
     void WriteDirectly();
 

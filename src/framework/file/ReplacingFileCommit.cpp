@@ -25,12 +25,7 @@ std::string DescriptorPath(int fd) {
 
 void ReplacingFile::Commit(FolderSync sync) {
     if (BeginCommit()) {
-        ReplacingFile* const self = this;
-        std::vector<std::optional<FileException>> results(1);
-        ReplaceByUnnamedFiles(std::span(&self, 1), {0}, results);
-        if (results.front()) {
-            throw *results.front();
-        }
+        ReplaceByHelper();
     } else {
         EndCommit();
     }
@@ -40,23 +35,14 @@ void ReplacingFile::Commit(FolderSync sync) {
     }
 }
 
-std::vector<std::optional<FileException>> ReplacingFile::CommitAll(
-    std::span<ReplacingFile* const> files) {
-    std::vector<std::optional<FileException>> results(files.size());
-    std::vector<std::size_t> replacing;
-    for (std::size_t n = 0; n < files.size(); ++n) {
-        try {
-            if (files[n]->BeginCommit()) {
-                replacing.push_back(n);
-            } else {
-                files[n]->EndCommit();
-            }
-        } catch (const FileException& failure) {
-            results[n] = failure;
-        }
+void ReplacingFile::SyncContent() {
+    if (m_storing == Storing::inPlace) {
+        WriteDirectly();
     }
-    ReplaceByUnnamedFiles(files, replacing, results);
-    return results;
+    if (::fdatasync(m_fd) != 0) {
+        Fail(errno);
+    }
+    m_contentSynced = true;
 }
 
 bool ReplacingFile::BeginCommit() {
@@ -113,39 +99,40 @@ void ReplacingFile::EndCommit() noexcept {
     UnlockAndClose(std::exchange(m_lockFd, -1));
 }
 
-void ReplacingFile::ReplaceByUnnamedFiles(std::span<ReplacingFile* const> files,
-                                          std::vector<std::size_t> replacing,
-                                          std::vector<std::optional<FileException>>& results) {
-    // Replacing takes a rename, and a rename takes a name: each file holds one only for the
+UnkillableRename ReplacingFile::RenameStep(std::random_device& source) const {
+    return UnkillableRename{m_fd, DescriptorPath(m_fd), m_folder.Fd(), TemporaryName(source),
+                            m_folder.Name()};
+}
+
+bool ReplacingFile::TakeRename(const UnkillableRename& step,
+                               std::optional<FileException>& failure) noexcept {
+    if (step.linkError == EEXIST) {
+        return false;
+    }
+    if (const int error = step.linkError != 0 ? step.linkError : step.renameError) {
+        failure = FileException::FromErrno(error, m_path, false);
+    } else {
+        EndCommit();
+    }
+    return true;
+}
+
+void ReplacingFile::ReplaceByHelper() {
+    // Replacing takes a rename, and a rename takes a name: the file holds one only for the
     // instant between its link and its rename, which a kill of the program cannot split.
     std::random_device source;
-    for (int attempt = 0; attempt < kTemporaryNameAttempts && !replacing.empty(); ++attempt) {
-        std::vector<UnkillableRename> steps;
-        steps.reserve(replacing.size());
-        for (const std::size_t n : replacing) {
-            const ReplacingFile& file = *files[n];
-            steps.push_back(UnkillableRename{file.m_fd, DescriptorPath(file.m_fd),
-                                             file.m_folder.Fd(), TemporaryName(source),
-                                             file.m_folder.Name()});
-        }
-        RunUnkillableRenames(steps);
-        std::vector<std::size_t> nameTaken;  // by another file: tried again under a new one
-        for (std::size_t i = 0; i < steps.size(); ++i) {
-            ReplacingFile& file = *files[replacing[i]];
-            if (steps[i].linkError == EEXIST) {
-                nameTaken.push_back(replacing[i]);
-            } else if (const int error =
-                           steps[i].linkError ? steps[i].linkError : steps[i].renameError) {
-                results[replacing[i]] = FileException::FromErrno(error, file.m_path, false);
-            } else {
-                file.EndCommit();
+    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+        UnkillableRename step = RenameStep(source);
+        RunUnkillableRenames(std::span(&step, 1));
+        std::optional<FileException> failure;
+        if (TakeRename(step, failure)) {
+            if (failure) {
+                throw *failure;
             }
+            return;
         }
-        replacing = std::move(nameTaken);
     }
-    for (const std::size_t n : replacing) {
-        results[n] = FileException::FromErrno(EEXIST, files[n]->m_path, false);
-    }
+    Fail(EEXIST);
 }
 
 void ReplacingFile::MoveTemporaryToTarget() {

@@ -18,6 +18,7 @@
 #include "ExportText.h"
 #include "framework/PathName.h"
 #include "framework/file/ReplacingFile.h"
+#include "framework/file/ReplacingGroup.h"
 #include "model/MapFormats.h"
 #include "tools/DiagnosticName.h"
 #include "tools/MapLoading.h"
@@ -161,7 +162,7 @@ std::vector<std::size_t> BatchExport::ExportRound(
         StartExport(inputs[n], n, state, results);
     }
     // Every file reaches the disk before any takes its name.
-    RunStep(state, results, fw::ReplacingFile::SyncContents);
+    RunStep(state, results, fw::ReplacingGroup::SyncContents);
     // The files keep their identity as they take their names.
     std::vector<std::optional<FileId>> identities(state.pending.size());
     for (std::size_t n = 0; n < state.pending.size(); ++n) {
@@ -171,7 +172,7 @@ std::vector<std::size_t> BatchExport::ExportRound(
             identities[n] = id;
         }
     }
-    RunStep(state, results, fw::ReplacingFile::CommitAll);
+    RunStep(state, results, fw::ReplacingGroup::CommitAll);
     FinishRound(state, identities);
     return std::move(state.later);
 }
