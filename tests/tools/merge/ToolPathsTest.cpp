@@ -103,6 +103,16 @@ TEST(ToolPaths, EachToolReadsAndWritesWhatCatReads) {
         EXPECT_EQ(ReadBytes(c.file), theirs) << c.path;
         EXPECT_EQ(ReadBytes(other), otherBefore) << c.path;
     }
+
+    // An output folder through a link and ".." is the one the kernel finds too.
+    WriteBytes(here + "/m.twl", hereMap);
+    fs::remove(root + "/far/m.xml");
+    fs::remove(here + "/m.xml");
+    const ChildProcess exported =
+        Tool(TARNWELL_EXPORT_PROGRAM, {"-o", "lnk/..", "sub/../m.twl"}, here);
+    EXPECT_EQ(exported.status, 0) << exported.output;
+    EXPECT_EQ(Cat("lnk/../m.xml", here), FormatMapXml(CellsOf(Cat("m.twl", here))));
+    EXPECT_FALSE(fs::exists(here + "/m.xml"));
 }
 
 }  // namespace
