@@ -1,9 +1,9 @@
 // The floor of the start-up benchmark: a plain Qt Widgets program that shows the picture of
-// the editor's first window (the same caption and icon, the Japanese menu bar, the toolbar of
-// eight 16 x 15 images with its movable handle, the status bar with its idle text and three
-// lock-key panes, a sunken black 450 x 450 area, a fixed size) and does nothing else: no
-// settings, no session bus, no desktop files, no command routing. What the editor pays above
-// this program is its own.
+// the editor's first window (the same caption and icon at every size the editor offers, the
+// Japanese menu bar, the toolbar of eight 16 x 15 images drawn as the editor draws them, with
+// its movable handle, the status bar with its idle text and three lock-key panes, a sunken
+// black 450 x 450 area, a fixed size) and does nothing else: no settings, no session bus, no
+// desktop files, no command routing. What the editor pays above this program is its own.
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
@@ -14,7 +14,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPixmap>
 #include <QScreen>
 #include <QStatusBar>
 #include <QString>
@@ -26,7 +25,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Pictures.h"
 #include "framework/StandardIds.h"
+#include "framework/qt/ToolbarImageEngine.h"
 #include "res/MainFrameResources.h"
 #include "res/Pictures.h"
 #include "res/Resource.h"
@@ -38,11 +39,12 @@ QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QPixmap Picture(const res::PictureResource& picture) {
+// The picture as an ARGB32 image of its own pixels.
+QImage Picture(const res::PictureResource& picture) {
     const std::vector<std::uint32_t> pixels = res::ToArgb32(picture);
-    const QImage image(reinterpret_cast<const uchar*>(pixels.data()), picture.width, picture.height,
-                       QImage::Format_ARGB32);
-    return QPixmap::fromImage(image);
+    return QImage(reinterpret_cast<const uchar*>(pixels.data()), picture.width, picture.height,
+                  QImage::Format_ARGB32)
+        .copy();
 }
 
 // The black map area inside its sunken edge.
@@ -87,7 +89,8 @@ void AddToolBar(QMainWindow& window) {
             bar->addSeparator();
             continue;
         }
-        QAction* action = bar->addAction(QIcon(Picture(res::ToolbarImage(item.image))), {});
+        QAction* action = bar->addAction(
+            QIcon(new fw::ToolbarImageEngine(Picture(res::ToolbarImage(item.image)))), {});
         action->setEnabled(std::find(kDisabled.begin(), kDisabled.end(), item.id) ==
                            kDisabled.end());
         bar->widgetForAction(action)->setFixedSize(res::TOOLBAR_IMAGE_WIDTH + 7,
@@ -119,7 +122,7 @@ int main(int argc, char* argv[]) {
                                     Qt::WindowCloseButtonHint);
     window.setWindowTitle(Text(res::LoadString(AFX_IDS_APP_TITLE)) + QStringLiteral(" - ") +
                           Text(res::LoadString(AFX_IDS_UNTITLED)));
-    window.setWindowIcon(QIcon(Picture(res::IconPicture(IDR_MAINFRAME))));
+    window.setWindowIcon(AppIcon());
     AddMenus(window);
     AddToolBar(window);
     AddStatusBar(window);
