@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "framework/FileException.h"
+
 namespace fw {
 
 int NotRegularError(mode_t mode) {
@@ -78,6 +80,23 @@ int LengthOf(int fd, std::uint64_t& length) {
     }
     length = static_cast<std::uint64_t>(st.st_size);
     return 0;
+}
+
+std::size_t ReadOrRaise(int fd, void* buffer, std::size_t count, const std::string& path,
+                        bool reading) {
+    const ssize_t n = ReadRetrying(fd, buffer, count);
+    if (n < 0) {
+        throw FileException::FromErrno(errno, path, reading);
+    }
+    return static_cast<std::size_t>(n);
+}
+
+std::uint64_t LengthOrRaise(int fd, const std::string& path, bool reading) {
+    std::uint64_t length = 0;
+    if (const int error = LengthOf(fd, length)) {
+        throw FileException::FromErrno(error, path, reading);
+    }
+    return length;
 }
 
 }  // namespace fw

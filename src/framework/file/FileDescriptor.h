@@ -49,4 +49,11 @@ int WriteRetrying(int fd, const void* buffer, std::size_t count);
 // The file's length in `length`; an errno value on failure, else 0.
 int LengthOf(int fd, std::uint64_t& length);
 
+// The read and the length of an open file as File::Read and File::GetLength give them, for
+// every file class on a descriptor: a failure raises FileException naming `path`, a file
+// being read (`reading`) or written.
+std::size_t ReadOrRaise(int fd, void* buffer, std::size_t count, const std::string& path,
+                        bool reading);
+std::uint64_t LengthOrRaise(int fd, const std::string& path, bool reading);
+
 }  // namespace fw

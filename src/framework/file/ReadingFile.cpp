@@ -48,11 +48,7 @@ void ReadingFile::Fail(int osError) const {
 }
 
 std::size_t ReadingFile::Read(void* buffer, std::size_t count) {
-    const ssize_t n = ReadRetrying(m_fd, buffer, count);
-    if (n < 0) {
-        Fail(errno);
-    }
-    return static_cast<std::size_t>(n);
+    return ReadOrRaise(m_fd, buffer, count, m_path, true);
 }
 
 void ReadingFile::Write(const void* /*buffer*/, std::size_t /*count*/) {
@@ -60,11 +56,7 @@ void ReadingFile::Write(const void* /*buffer*/, std::size_t /*count*/) {
 }
 
 std::uint64_t ReadingFile::GetLength() const {
-    std::uint64_t length = 0;
-    if (const int error = LengthOf(m_fd, length)) {
-        Fail(error);
-    }
-    return length;
+    return LengthOrRaise(m_fd, m_path, true);
 }
 
 void ReadingFile::Close() {

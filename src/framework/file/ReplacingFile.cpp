@@ -130,11 +130,7 @@ void ReplacingFile::Fail(int osError) const {
 }
 
 std::size_t ReplacingFile::Read(void* buffer, std::size_t count) {
-    const ssize_t n = ReadRetrying(m_fd, buffer, count);
-    if (n < 0) {
-        Fail(errno);
-    }
-    return static_cast<std::size_t>(n);
+    return ReadOrRaise(m_fd, buffer, count, m_path, false);
 }
 
 void ReplacingFile::Write(const void* buffer, std::size_t count) {
@@ -153,11 +149,7 @@ std::uint64_t ReplacingFile::GetLength() const {
     if (IsWritingDirectly()) {
         return m_direct.size();
     }
-    std::uint64_t length = 0;
-    if (const int error = LengthOf(m_fd, length)) {
-        Fail(error);
-    }
-    return length;
+    return LengthOrRaise(m_fd, m_path, false);
 }
 
 bool ReplacingFile::GetIdentity(dev_t& device, ino_t& inode) const {
