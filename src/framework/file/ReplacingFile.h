@@ -19,15 +19,16 @@ namespace fw {
 
 // A file opened for writing so that a failure never damages what the target held before:
 // the bytes go to a new temporary file in the target's folder, which takes the target's
-// place on Commit. The temporary file has no name (O_TMPFILE), so a crash at any moment
-// leaves nothing behind; on Commit it is linked in at the target's name, or, to replace an
-// existing target, linked under a temporary name and renamed over the target at once, by a
-// helper that a kill of the program does not stop between the two. Where
-// the file system refuses unnamed files, the temporary file is a uniquely named one from
-// the start, renamed in the same way. Only where the folder admits no new file (no write
-// permission on it) is the target itself written, in place: then the whole content is
-// held until the commit, which first claims the disk space for all of it, so that a full
-// disk fails with the target's old bytes unchanged.
+// place on Commit. The temporary file has no name (O_TMPFILE) until the commit; then it is
+// linked in at the target's name, or, to replace an existing target, linked under a
+// temporary name and renamed over the target at once by a helper that a signal to the
+// program alone does not stop between the two (see UnkillableRenames: a kill of the whole
+// process group, or a power loss, in that instant leaves the temporary name). Where the
+// file system refuses unnamed files, the temporary file is a named one from the start,
+// renamed in the same way. Only where the folder admits no new file (no write permission
+// on it), or the target would change hands (below), is the target itself written, in
+// place: then the whole content is held until the commit, which first claims the disk
+// space for all of it, so that a full disk fails with the target's old bytes unchanged.
 //
 // An existing target is held under an exclusive advisory lock (flock) from the start until
 // the file is committed or aborted; a lock that another holder keeps is a sharing violation
@@ -37,9 +38,9 @@ namespace fw {
 // The target's folder is opened as the kernel finds it and every step goes relative to
 // it, so no name made beside the target can push a path past the system's limit. A target
 // that is a symbolic link is written through to the file it points at, followed by the
-// kernel link by link; the link stays. A replacement first removes the temporary files that
-// killed or crashed programs left in the target's folder (see TemporaryName), never one of
-// a program still running.
+// kernel link by link; the link stays. Once open, a replacement removes the temporary files
+// that killed or crashed programs left in the target's folder (see TemporaryName), never
+// one of a program still running.
 //
 // A replaced file keeps its owner and group, its whole mode, its ACL and its extended
 // attributes (CopyMetadata); a target that would change hands by a replacement (another
