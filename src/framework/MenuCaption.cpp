@@ -53,7 +53,9 @@ MenuCaption ParseMenuCaption(std::string_view caption) {
     const std::size_t tab = caption.find('\t');
     parts.text = StripMnemonic(caption.substr(0, tab), parts.mnemonic);
     if (tab != std::string_view::npos) {
-        parts.keyText = StripMnemonic(caption.substr(tab + 1), parts.mnemonic);
+        // The key part gives the mnemonic where the text has none.
+        StripMnemonic(caption.substr(tab + 1), parts.mnemonic);
+        parts.keyText = CaptionKeys(caption);
     }
     return parts;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,16 @@ struct MenuCaption {
 };
 
 MenuCaption ParseMenuCaption(std::string_view caption);
+
+// The key text of `caption`: what follows its tab, up to the "(&" of a mnemonic written
+// after it; empty for a caption without a tab. Usable at compile time, beside the tables.
+constexpr std::string_view CaptionKeys(std::string_view caption) {
+    const std::size_t tab = caption.find('\t');
+    if (tab == std::string_view::npos) {
+        return {};
+    }
+    const std::string_view keys = caption.substr(tab + 1);
+    return keys.substr(0, keys.find("(&"));
+}
 
 }  // namespace fw

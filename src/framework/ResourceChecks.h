@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "MenuCaption.h"
 #include "ResourceTypes.h"
 
 namespace fw {
@@ -19,17 +20,6 @@ constexpr bool IsSortedById(std::span<const StringResource> strings) {
         }
     }
     return true;
-}
-
-// The key text of a menu caption: what follows its "\t", up to the "(&" of a mnemonic
-// written after it; empty for a caption without a tab.
-constexpr std::string_view CaptionKeys(std::string_view caption) {
-    const std::size_t tab = caption.find('\t');
-    if (tab == std::string_view::npos) {
-        return {};
-    }
-    const std::string_view keys = caption.substr(tab + 1);
-    return keys.substr(0, keys.find("(&"));
 }
 
 // Whether `keys` send `id` in `accelerators`.
