@@ -73,11 +73,10 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, qt6-translations-l10n, libglib2.0-0, libglib2.0-bin")
 # The caches of MIME types, desktop entries and icons are refreshed by these packages' own
 # triggers on our folders, so the package needs no scripts of its own. Every text of the
-# program is Japanese: a Japanese font whose Latin letters are proportional. (With only IPA
-# Gothic, font matching under a Japanese locale takes its fixed-pitch face, which the
-# desktop's font configuration lists first for sans-serif, for all of the interface, and the
-# Latin text comes out in a typewriter face; Noto Sans CJK JP brings its own rule for
-# Japanese sans-serif.)
+# program is Japanese: a Japanese font, one whose Latin letters are proportional. (Where the
+# platform names only a generic family, the editor itself takes the best proportional face:
+# the first Japanese face for sans-serif can be IPA Gothic, whose Latin letters are all of one
+# width, and the recommended font need not be matched before it.)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils, fonts-noto-cjk")
 # tarnwell-merge --install writes git's settings with git itself.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS git)

@@ -14,6 +14,7 @@
 #include "CMainFrame.h"
 #include "DesktopPrivacy.h"
 #include "DesktopRegistration.h"
+#include "InterfaceFont.h"
 #include "OpenService.h"
 #include "SessionEnd.h"
 #include "framework/CommandLineInfo.h"
@@ -60,6 +61,8 @@ bool CTarnwellApp::InitInstance() {
 
 bool CTarnwellApp::InitInstance(std::span<const std::string> args) {
     m_sessionEnd = std::make_unique<SessionEnd>(*this);
+    // Before any window, so that every window and dialog takes it.
+    UseProportionalInterfaceFont();
     // The desktop matches the window to the desktop entry by this name.
     QGuiApplication::setDesktopFileName(QString::fromUtf8(kApplicationId));
     // OLE, the control container and the common controls need no initialisation here;
