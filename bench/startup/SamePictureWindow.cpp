@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/InterfaceFont.h"
 #include "app/Pictures.h"
 #include "framework/StandardIds.h"
 #include "framework/qt/ToolbarImageEngine.h"
@@ -117,6 +118,7 @@ void AddStatusBar(QMainWindow& window) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    UseProportionalInterfaceFont();
     QMainWindow window(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                     Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                     Qt::WindowCloseButtonHint);
