@@ -70,7 +70,7 @@ std::string AddList(ExportOptions& options, std::string_view value) {
     return {};
 }
 
-using Row = ToolOptionRow<ExportOptions>;
+using Row = ToolOption<ExportOptions>;
 
 // An empty folder names no folder at all: as good as none.
 constexpr std::array kOptions{

@@ -50,9 +50,9 @@ std::string SetName(MergeOptions& options, std::string_view value) {
 
 // An empty name is as good as none, so the program has no text for a missing value.
 constexpr std::array kOptions{
-    ToolOptionRow<MergeOptions>{'\0', "install", ToolValue::none,
-                                SetToolFlag<MergeOptions, &MergeOptions::install>},
-    ToolOptionRow<MergeOptions>{'\0', "name", ToolValue::any, SetName},
+    ToolOption<MergeOptions>{'\0', "install", ToolValue::none,
+                             SetToolFlag<MergeOptions, &MergeOptions::install>},
+    ToolOption<MergeOptions>{'\0', "name", ToolValue::any, SetName},
 };
 
 std::string Finish(MergeOptions& options) {

@@ -52,7 +52,7 @@ std::string SetSize(ThumbnailOptions& options, std::string_view value) {
 }
 
 constexpr std::array kOptions{
-    ToolOptionRow<ThumbnailOptions>{'s', "size", ToolValue::any, SetSize},
+    ToolOption<ThumbnailOptions>{'s', "size", ToolValue::any, SetSize},
 };
 
 std::string Finish(ThumbnailOptions& options) {

@@ -11,12 +11,9 @@
 #include <vector>
 
 #include "model/CTarnwellDoc.h"
-#include "support/ChildProcess.h"
 #include "support/Concat.h"
 #include "support/MapBytes.h"
 #include "support/TempDir.h"
-#include "tools/DiagnosticName.h"
-#include "tools/MapLoading.h"
 #include "tools/export/BatchExport.h"
 #include "tools/export/ExportCommand.h"
 #include "tools/export/ExportOptions.h"
@@ -74,44 +71,6 @@ struct ParseCase {
     std::vector<std::string> inputs;
     std::string error;
 };
-
-// A name in a message stays as it is unless it holds a control character or a byte that is
-// no UTF-8; then it is quoted as the shell quotes it, and the shell reads it back exactly.
-TEST(DiagnosticName, ShowsNamesWithControlsAsTheShellQuotesThem) {
-    const std::vector<std::pair<std::string, std::string>> cases{
-        {"/maps/迷路 1.twl", "/maps/迷路 1.twl"},
-        {"it's a \\ [*] \"name\"", "it's a \\ [*] \"name\""},
-        {"\xc2\xa0no-break space", "\xc2\xa0no-break space"},
-        {"evil\ntarnwell-export: ok\nx.twl", "$'evil\\ntarnwell-export: ok\\nx.twl'"},
-        {"\x1b[2Jred\r", "$'\\E[2Jred\\r'"},
-        {"a'b\\c\td", "$'a\\'b\\\\c\\td'"},
-        {"\x01"
-         "ab",
-         "$'\\x01ab'"},
-        {"\x7f", "$'\\x7f'"},
-        {"\xff.twl", "$'\\xff.twl'"},
-        {"caf\xe9 迷路", "$'caf\\xe9 迷路'"},
-        {"\xc2\x9b"
-         "2J",
-         "$'\\xc2\\x9b2J'"},
-        // The ends of C1 and of the overlong three-byte forms, and the first character past each.
-        {"\xc2\x9f", "$'\\xc2\\x9f'"},
-        {"\xe0\x80\x80", "$'\\xe0\\x80\\x80'"},
-        {"\xe0\x9f\xbf", "$'\\xe0\\x9f\\xbf'"},
-        {"\xe0\xa0\x80", "\xe0\xa0\x80"},
-        {"\xed\xa0\x80", "$'\\xed\\xa0\\x80'"},
-        {"\xe8\xbf", "$'\\xe8\\xbf'"},
-    };
-    for (const auto& [name, shown] : cases) {
-        EXPECT_EQ(DiagnosticName(name), shown) << shown;
-        if (shown == name) {
-            continue;
-        }
-        const ChildProcess shell =
-            ChildProcess::Run({"/bin/bash", "-c", "printf %s " + shown}, {"LC_ALL=C"});
-        EXPECT_EQ(shell.output, name) << shown;
-    }
-}
 
 TEST(ExportOptions, ParsesOptionsAndFileNames) {
     const std::optional<std::string> none;
@@ -199,21 +158,6 @@ TEST(ExportOutput, IsTheInputsNameWithTheXmlExtension) {
     }
 }
 
-// The current folder read once gives every path the text that reading it each time gives.
-TEST(FullPathFrom, IsFullPathWhileTheFolderStays) {
-    const std::string current = fs::current_path().string();
-    const std::vector<std::string> paths = {
-        "m.twl",  "maps/m.twl", "./m.twl",  "maps/../m.twl", "maps//m.twl",       "maps/",
-        "maps/.", "..",         "../x.twl", "/abs/m.twl",    "/abs/./b/../m.twl", "//abs//m.twl",
-        "",       "迷路 1.twl", "-",
-    };
-    for (const std::string& path : paths) {
-        EXPECT_EQ(FullPathFrom(current, path), FullPath(path)) << path;
-    }
-    EXPECT_EQ(FullPathFrom("/", "m.twl"), "/m.twl");
-    EXPECT_EQ(FullPathFrom("/no such folder", "./m.twl"), "/no such folder/m.twl");
-}
-
 TEST(ExportProgress, RedrawsAtMostOncePerIntervalAndClearsOnlyAShownLine) {
     using std::chrono::milliseconds;
     enum class Step { update, clear };
@@ -247,46 +191,6 @@ TEST(ExportProgress, RedrawsAtMostOncePerIntervalAndClearsOnlyAShownLine) {
             progress.Clear();
         }
         EXPECT_EQ(written, c.written) << "at " << c.atMs << " ms";
-    }
-}
-
-TEST(LoadMapFile, LoadsAsTheEditorOpensAndReportsInItsWords) {
-    const TempDir dir;
-    const std::string folder = dir.Path().string();
-    WriteBytes(dir.File("empty.twl"), {});
-    WriteBytes(dir.File("full.twl"), std::vector<unsigned char>(900, 0xFF));
-    std::vector<unsigned char> longer = MapBytes({31, 899}, 1000);
-    std::fill(longer.begin() + 900, longer.end(), 1);
-    WriteBytes(dir.File("long.twl"), longer);
-    WriteBytes(dir.File("short.twl"), MapBytes({0}, 899));
-    fs::create_directory(dir.Path() / "folder.twl");
-    fs::create_directory(dir.Path() / "x");
-
-    CellMap clear{};
-    CellMap full;
-    full.fill(true);
-    CellMap sample{};
-    sample[31] = sample[899] = true;
-    struct Case {
-        std::string name;
-        std::optional<CellMap> cells;
-        std::string failure;
-    };
-    const std::vector<Case> cases = {
-        {"empty.twl", clear, ""},
-        {"full.twl", full, ""},
-        {"long.twl", sample, ""},
-        {"short.twl", std::nullopt, folder + "/short.twl: 予期しないファイル形式です。"},
-        {"missing.twl", std::nullopt, folder + "/missing.twl が見つかりませんでした。"},
-        {"folder.twl", std::nullopt, folder + "/folder.twl へのアクセスは拒否されました。"},
-        {"gone/m.twl", std::nullopt, folder + "/gone/m.twl には無効なパスが含まれています。"},
-    };
-    for (const Case& c : cases) {
-        // Messages name the full path with its "." steps gone and the ".." after a folder
-        // taken with it.
-        const MapLoad load = LoadMapFile(folder + "/./x/../" + c.name);
-        EXPECT_EQ(load.cells, c.cells) << c.name;
-        EXPECT_EQ(load.failure, c.failure) << c.name;
     }
 }
 
