@@ -1,9 +1,8 @@
 # Installation in the GNU layout (cmake --install) and the Debian package (cpack).
 include(GNUInstallDirs)
 
-set(tarnwell_programs tarnwell-export tarnwell-merge tarnwell-thumbnail)
+get_property(tarnwell_programs GLOBAL PROPERTY TARNWELL_PROGRAMS)
 if(TARGET tarnwell)
-    list(PREPEND tarnwell_programs tarnwell)
     install(DIRECTORY "${TARNWELL_SHARE_DIR}/" DESTINATION "${CMAKE_INSTALL_DATADIR}")
 endif()
 install(TARGETS ${tarnwell_programs} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")

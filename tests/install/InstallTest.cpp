@@ -25,8 +25,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kId = kApplicationId;
-const std::vector<std::string> kPrograms{"tarnwell", "tarnwell-export", "tarnwell-merge",
-                                         "tarnwell-thumbnail"};
+// Every program of the package, the editor among them.
+const std::vector<std::string> kPrograms{TARNWELL_PROGRAMS};
 
 // The tools' environment: this one's PATH and nothing of a desktop.
 std::vector<std::string> Environment(std::vector<std::string> more = {}) {

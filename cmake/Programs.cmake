@@ -1,0 +1,19 @@
+# The programs of the package, each listed once: tarnwell_add_program adds its target to the
+# global property TARNWELL_PROGRAMS, from which the installation installs them and the install
+# tests expect them.
+set_property(GLOBAL PROPERTY TARNWELL_PROGRAMS "")
+
+# tarnwell_add_program(<name> SUMMARY <text> SOURCES <sources...>): a program of the package,
+# built into the program folder beside the others, with its manual page, whose NAME line is
+# SUMMARY.
+function(tarnwell_add_program name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "SUMMARY" "SOURCES")
+    if(arg_UNPARSED_ARGUMENTS OR NOT arg_SOURCES)
+        message(FATAL_ERROR "tarnwell_add_program(${name}): SOURCES needed, "
+                            "unknown arguments: ${arg_UNPARSED_ARGUMENTS}")
+    endif()
+    add_executable(${name} ${arg_SOURCES})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${TARNWELL_PROGRAM_DIR}")
+    tarnwell_add_man_page(${name} SUMMARY "${arg_SUMMARY}")
+    set_property(GLOBAL APPEND PROPERTY TARNWELL_PROGRAMS ${name})
+endfunction()
