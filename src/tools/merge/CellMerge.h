@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "model/CellMap.h"
 
 // The three-way merge of one cell: the value of the side that changed it from `base`, or the
@@ -10,4 +12,10 @@ constexpr bool MergeCell(bool base, bool ours, bool theirs) {
 }
 
 // MergeCell for every cell of the three maps.
-CellMap MergeCells(const CellMap& base, const CellMap& ours, const CellMap& theirs);
+inline CellMap MergeCells(const CellMap& base, const CellMap& ours, const CellMap& theirs) {
+    CellMap merged{};
+    for (std::size_t n = 0; n < merged.size(); ++n) {
+        merged[n] = MergeCell(base[n], ours[n], theirs[n]);
+    }
+    return merged;
+}

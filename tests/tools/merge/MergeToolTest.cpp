@@ -14,7 +14,7 @@
 #include "support/MapBytes.h"
 #include "support/SyscallFilter.h"
 #include "support/TempDir.h"
-#include "tools/merge/MergeCommand.h"
+#include "tools/merge/MergeProgram.h"
 
 namespace {
 

@@ -16,3 +16,7 @@
 // (or installed, help, version), 1 not merged (not installed), 2 usage error.
 int RunMergeCommand(std::span<const std::string> args, const std::string& program,
                     std::ostream& out, std::ostream& err);
+
+// The main() of tarnwell-merge: RunMergeCommand on the standard streams, the program named as
+// it was called.
+int MergeMain(int argc, char** argv);
