@@ -7,15 +7,12 @@
 #include <array>
 
 #include "Archive.h"
-#include "ArchiveException.h"
 #include "DocTemplate.h"
-#include "Exception.h"
-#include "FileErrorMessage.h"
-#include "FileException.h"
 #include "Frame.h"
 #include "MemoryFile.h"
 #include "PathName.h"
 #include "ResourceStrings.h"
+#include "SaveLoadMessage.h"
 #include "StandardIds.h"
 #include "UiServices.h"
 #include "WinApp.h"
@@ -38,14 +35,6 @@ std::string LastComponent(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
-
-// The archive causes that mean the bytes are not a map at all.
-constexpr std::array kFormatCauses{
-    ArchiveException::endOfFile,
-    ArchiveException::badIndex,
-    ArchiveException::badClass,
-    ArchiveException::badSchema,
-};
 
 // The title cut before its first ':', '/' or '\\', as a file name proposal starts.
 std::string ProposalFromTitle(const std::string& title) {
@@ -165,29 +154,6 @@ void Document::ReleaseFile(File& file, bool abort) {
         file.Abort();
     } else {
         file.Close();
-    }
-}
-
-std::optional<std::string> Document::SaveLoadMessage(const std::string& path,
-                                                     const std::exception_ptr& error,
-                                                     unsigned defaultId) {
-    if (!error) {
-        return std::string(LoadString(defaultId));
-    }
-    try {
-        std::rethrow_exception(error);
-    } catch (const UserException&) {
-        return std::nullopt;
-    } catch (const ArchiveException& failure) {
-        bool format = false;
-        for (const ArchiveException::Cause cause : kFormatCauses) {
-            format = format || failure.GetCause() == cause;
-        }
-        return std::string(LoadString(format ? AFX_IDP_FAILED_INVALID_FORMAT : defaultId));
-    } catch (const FileException& failure) {
-        return FileErrorMessage(failure, path);
-    } catch (...) {
-        return std::string(LoadString(defaultId));
     }
 }
 

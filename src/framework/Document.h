@@ -57,16 +57,10 @@ class Document : public CmdTarget {
     // Closes the file, which commits what was written; with `abort`, closes it without
     // committing (never raises then).
     virtual void ReleaseFile(File& file, bool abort);
-    // Shows the one message for a failed read or write: nothing for a user exception, the
-    // format message for a malformed file, the file-error text with the full path for a
-    // file failure, the message `defaultId` otherwise; OK, exclamation icon.
+    // Shows the one message for a failed read or write, SaveLoadMessage's text with the full
+    // path, if it has one: OK, exclamation icon.
     virtual void ReportSaveLoadException(const std::string& path, const std::exception_ptr& error,
                                          bool saving, unsigned defaultId);
-    // The text of that message for `error`: nothing for a user exception, else what
-    // ReportSaveLoadException shows. A null `error` gives the message `defaultId`.
-    static std::optional<std::string> SaveLoadMessage(const std::string& path,
-                                                      const std::exception_ptr& error,
-                                                      unsigned defaultId);
 
     // The save-changes prompt: true when the caller may go on (not modified, saved, or the
     // user chose not to save), false when it abandons its action (Cancel, or the save did

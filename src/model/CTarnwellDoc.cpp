@@ -2,13 +2,15 @@
 
 #include <array>
 #include <cerrno>
+#include <exception>
 #include <new>
 #include <span>
 #include <utility>
 
 #include "framework/Archive.h"
 #include "framework/Exception.h"
-#include "framework/FileErrorMessage.h"
+#include "framework/SaveLoadMessage.h"
+#include "framework/StandardIds.h"
 #include "framework/UiServices.h"
 #include "framework/WinApp.h"
 #include "framework/file/ReplacingFile.h"
@@ -97,7 +99,9 @@ void CTarnwellDoc::OnFileExportXml(fw::CommandId /*id*/) {
         return;
     }
     if (const auto failure = ExportXmlReporting(*path)) {
-        app->DoMessageBox(fw::FileErrorMessage(*failure, *path), fw::UiServices::Buttons::ok,
+        const std::optional<std::string> text = fw::SaveLoadMessage(
+            *path, std::make_exception_ptr(*failure), AFX_IDP_FAILED_TO_SAVE_DOC);
+        app->DoMessageBox(text.value_or(std::string()), fw::UiServices::Buttons::ok,
                           fw::UiServices::Icon::exclamation);
     }
 }

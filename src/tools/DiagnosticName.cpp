@@ -3,9 +3,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 
-#include "framework/FileErrorMessage.h"
 #include "framework/FileException.h"
+#include "framework/SaveLoadMessage.h"
+#include "framework/StandardIds.h"
 
 namespace {
 
@@ -113,11 +115,7 @@ std::string DiagnosticName(std::string_view name) {
 }
 
 std::string FileFailureText(const fw::FileException& failure, const std::string& path) {
-    const std::string& named = failure.GetFileName().empty() ? path : failure.GetFileName();
-    return FileFailureTextAs(failure, DiagnosticName(named));
-}
-
-std::string FileFailureTextAs(const fw::FileException& failure, const std::string& shown) {
-    return fw::FileErrorMessage(fw::FileException(failure.GetCause(), failure.GetOsError(), shown),
-                                shown);
+    return fw::SaveLoadMessage(path, std::make_exception_ptr(failure), AFX_IDP_FAILED_TO_SAVE_DOC,
+                               DiagnosticName)
+        .value_or(std::string());
 }

@@ -16,6 +16,3 @@ std::string DiagnosticName(std::string_view name);
 
 // The file-error text of `failure` with its file (`path` when it names none) shown as above.
 std::string FileFailureText(const fw::FileException& failure, const std::string& path);
-
-// The file-error text of `failure` with `shown`, taken as it is, where it names the file.
-std::string FileFailureTextAs(const fw::FileException& failure, const std::string& shown);

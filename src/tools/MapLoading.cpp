@@ -7,8 +7,8 @@
 
 #include "framework/Exception.h"
 #include "framework/File.h"
-#include "framework/FileException.h"
 #include "framework/PathName.h"
+#include "framework/SaveLoadMessage.h"
 #include "framework/file/ReplacingFile.h"
 #include "model/CTarnwellDoc.h"
 #include "res/StringTable.h"
@@ -27,19 +27,22 @@ class LoadingDoc : public CTarnwellDoc {
         if (m_refused) {
             return;
         }
-        // A file failure's text names the file already; the others are bare sentences.
-        if (const std::optional<fw::FileException> failure = FileFailure(error)) {
-            m_strFailure = m_strShown.empty() ? FileFailureText(*failure, path)
-                                              : FileFailureTextAs(*failure, m_strShown);
-            m_strMessage = FileFailureText(*failure, path);
-            return;
-        }
         // A user exception has no text of its own; a tool that shows nothing else still
         // has to say why the file did not load.
-        m_strMessage = SaveLoadMessage(path, error, defaultId)
-                           .value_or(std::string(res::LoadString(defaultId)));
-        m_strFailure =
-            (m_strShown.empty() ? DiagnosticName(path) : m_strShown) + ": " + m_strMessage;
+        const std::string fallback(res::LoadString(defaultId));
+        m_strMessage =
+            fw::SaveLoadMessage(path, error, defaultId, DiagnosticName).value_or(fallback);
+        // A file failure's text names the file already; the others are bare sentences.
+        bool named = false;
+        const auto shown = [&](const std::string& name) {
+            named = true;
+            return m_strShown.empty() ? DiagnosticName(name) : m_strShown;
+        };
+        m_strFailure = fw::SaveLoadMessage(path, error, defaultId, shown).value_or(fallback);
+        if (!named) {
+            m_strFailure =
+                (m_strShown.empty() ? DiagnosticName(path) : m_strShown) + ": " + m_strFailure;
+        }
     }
 
     // Opens the file as the editor does and notes its length, and for writing refuses it
@@ -68,19 +71,6 @@ class LoadingDoc : public CTarnwellDoc {
 
   private:
     std::string m_strShown;
-
-    static std::optional<fw::FileException> FileFailure(const std::exception_ptr& error) {
-        if (!error) {
-            return std::nullopt;
-        }
-        try {
-            std::rethrow_exception(error);
-        } catch (const fw::FileException& failure) {
-            return failure;
-        } catch (...) {
-            return std::nullopt;
-        }
-    }
 };
 
 }  // namespace

@@ -4,9 +4,9 @@
 
 #include <array>
 
-#include "framework/FileErrorMessage.h"
 #include "framework/FileException.h"
 #include "framework/ResourceStrings.h"
+#include "framework/SaveLoadMessage.h"
 #include "framework/StandardIds.h"
 
 namespace {
@@ -47,8 +47,10 @@ TEST_F(ResourceLookupTest, TheFrameworkReadsTheLookupItWasHanded) {
     EXPECT_EQ(&fw::GetResources(), &lookup);
     EXPECT_EQ(fw::Prompt(ID_FILE_NEW), "make a map");
     EXPECT_EQ(fw::Tooltip(ID_FILE_NEW), "new map");
-    EXPECT_EQ(fw::FileErrorMessage(fw::FileException(fw::FileException::fileNotFound, 2, ""),
-                                   "/maps/a.twl"),
+    EXPECT_EQ(fw::SaveLoadMessage("/maps/a.twl",
+                                  std::make_exception_ptr(
+                                      fw::FileException(fw::FileException::fileNotFound, 2, "")),
+                                  AFX_IDP_FAILED_TO_OPEN_DOC),
               "/maps/a.twl is gone");
     ASSERT_EQ(fw::GetResources().MainAccelerators().size(), 1U);
 }
@@ -71,8 +73,10 @@ TEST_F(ResourceLookupTest, WithNothingInstalledEveryStringAndTableIsEmpty) {
     const fw::ToolbarResource toolbar = none.MainToolbar();
     EXPECT_TRUE(toolbar.items.empty());
     EXPECT_EQ(toolbar.imageCount, 0);
-    EXPECT_EQ(fw::FileErrorMessage(fw::FileException(fw::FileException::fileNotFound, 2, ""),
-                                   "/maps/a.twl"),
+    EXPECT_EQ(fw::SaveLoadMessage("/maps/a.twl",
+                                  std::make_exception_ptr(
+                                      fw::FileException(fw::FileException::fileNotFound, 2, "")),
+                                  AFX_IDP_FAILED_TO_OPEN_DOC),
               "");
 }
 
