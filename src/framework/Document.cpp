@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
 
@@ -115,11 +114,10 @@ bool Document::OnOpenDocument(const std::string& path) {
     return true;
 }
 
-bool Document::OnSaveDocument(const std::string& path) {
-    m_wroteTargetDirectly = false;
+bool Document::OnSaveDocument(const std::string& path, FileAccess access) {
     std::unique_ptr<File> file;
     try {
-        file = GetFile(path, FileAccess::write);
+        file = GetFile(path, access);
     } catch (...) {
         ReportSaveLoadException(path, std::current_exception(), true, AFX_IDP_INVALID_FILENAME);
         return false;
@@ -131,8 +129,6 @@ bool Document::OnSaveDocument(const std::string& path) {
         archive.Close();
         ReleaseFile(*file, false);
     } catch (...) {
-        const auto* replacing = dynamic_cast<const ReplacingFile*>(file.get());
-        m_wroteTargetDirectly = replacing != nullptr && replacing->HasChangedTarget();
         ReleaseFile(*file, true);
         ReportSaveLoadException(path, std::current_exception(), true, AFX_IDP_FAILED_TO_SAVE_DOC);
         return false;
@@ -146,7 +142,11 @@ std::unique_ptr<File> Document::GetFile(const std::string& path, FileAccess acce
     if (access == FileAccess::read) {
         return std::make_unique<ReadingFile>(path);
     }
-    return std::make_unique<ReplacingFile>(path);
+    const auto unfinished = access == FileAccess::writeChosenName
+                                ? ReplacingFile::Unfinished::removed
+                                : ReplacingFile::Unfinished::kept;
+    return std::make_unique<ReplacingFile>(path, ReplacingFile::Existing::replace,
+                                           ReplacingFile::Litter::cleared, unfinished);
 }
 
 void Document::ReleaseFile(File& file, bool abort) {
@@ -241,13 +241,10 @@ bool Document::DoSave(const std::optional<std::string>& path, bool replace) {
         return false;
     }
     const WaitCursor wait(GetUi());
-    if (!OnSaveDocument(target)) {
-        // A name chosen just now whose file was overwritten in place holds a partial map of
-        // ours; through the temporary file, or when the write failed before changing a byte,
-        // the file there is still the user's own.
-        if (!path && m_wroteTargetDirectly) {
-            ::unlink(target.c_str());
-        }
+    // A name chosen just now whose file was overwritten in place would hold a partial map of
+    // ours; through the temporary file, or when the write failed before changing a byte,
+    // the file there is still the user's own.
+    if (!OnSaveDocument(target, path ? FileAccess::write : FileAccess::writeChosenName)) {
         return false;
     }
     if (replace) {

@@ -45,12 +45,16 @@ class Document : public CmdTarget {
     // nothing was read; the flag is still set then if reading had begun. Once read, the
     // file's identity as it was before the read is the one remembered.
     virtual bool OnOpenDocument(const std::string& path);
-    // Writes the document to the file at `path` through a storing archive and clears the
-    // modified flag; the identity of the file written is then the one remembered. Every
-    // failure is reported here; the document is unchanged then.
-    virtual bool OnSaveDocument(const std::string& path);
+    // How a file is opened. writeChosenName writes as write does, to a name just chosen in
+    // the Save As dialog: a failure that leaves part of the map at that name removes it.
+    enum class FileAccess { read, write, writeChosenName };
 
-    enum class FileAccess { read, write };
+    // Writes the document to the file at `path`, opened with `access` (one of the two
+    // writing ones), through a storing archive and clears the modified flag; the identity
+    // of the file written is then the one remembered. Every failure is reported here; the
+    // document is unchanged then.
+    virtual bool OnSaveDocument(const std::string& path, FileAccess access = FileAccess::write);
+
     // Opens the file: for reading with a shared lock, for writing through a temporary file
     // that replaces the target on release. Raises FileException.
     virtual std::unique_ptr<File> GetFile(const std::string& path, FileAccess access);
@@ -72,7 +76,8 @@ class Document : public CmdTarget {
     // Saves to `path`, or with none asks for one in the Save As dialog first (proposing the
     // path name, or the title with the template's extension). True once saved, with the
     // path name, title and recent list following the file. A failed save to a name chosen
-    // in the dialog deletes what it wrote there only when it wrote the target directly.
+    // in the dialog deletes what it wrote there only when it wrote the target directly
+    // (FileAccess::writeChosenName).
     // A target that is the file of the path name, changed by another program since the
     // document read or wrote it, is replaced only after the user agreed; No leaves that file
     // as it is and the document modified, and returns false as a cancel does. A file gone
@@ -137,7 +142,6 @@ class Document : public CmdTarget {
     std::string m_pathName;
     std::string m_title;
     bool m_modified = false;
-    bool m_wroteTargetDirectly = false;  // the last failed write changed bytes of the target
     std::optional<FileIdentity> m_fileIdentity;  // the file as last read or written
     // The file as last looked at: a change is dealt with once, not at every look.
     std::optional<FileIdentity> m_seenIdentity;

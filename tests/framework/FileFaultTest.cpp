@@ -349,6 +349,67 @@ TEST_F(FileFaultTest, ASaveInPlaceOnAFullDiskKeepsTheOldMap) {
     EXPECT_EQ(ReadBytes(target), Map(7));
 }
 
+// Another user's map, which a save writes in place (a replacement would give it to the
+// writer). A failure once the new map has reached it leaves the bytes written in the
+// document's own file, but removes the file at a name chosen in the Save As dialog, so that
+// no half map stays there; a failure before any byte changed (the full disk shows first)
+// leaves the old map even there. Filters stand in for the failing disk.
+TEST_F(FileFaultTest, AFailedSaveAsInPlaceRemovesOnlyAFileItChanged) {
+    std::string reason;
+    if (!testsupport::CanRunUnprivileged(dir.Path(), reason)) {
+        GTEST_SKIP() << reason;
+    }
+    using Rule = testsupport::SyscallFilter::Rule;
+    struct Case {
+        const char* name;
+        bool saveAs;
+        std::vector<Rule> faults;
+        std::string text;
+        std::optional<Bytes> left;  // nothing: no file at the name
+    };
+    const std::vector<Rule> syncFails{{SYS_fsync, EIO}, {SYS_fdatasync, EIO}};
+    const std::string hardware = " へのアクセス中にハードウェア I/O エラーが報告されました。";
+    const std::string full = " へのアクセス中にディスクがいっぱいになりました。";
+    const std::vector<Case> cases{
+        {"Save As, the sync fails", true, syncFails, hardware, std::nullopt},
+        {"Save As, the disk is full", true, {{SYS_fallocate, ENOSPC}}, full, Map(7)},
+        {"Save, the sync fails", false, syncFails, hardware, Map(1)},
+    };
+    const std::string target = dir.File("others.twl");
+    constexpr const char* kNoFilter = "no filter";
+    for (const Case& c : cases) {
+        WriteBytes(target, Map(7));
+        ASSERT_EQ(::chmod(target.c_str(), 0666), 0);
+        ASSERT_TRUE(doc->OnNewDocument());
+        if (!c.saveAs) {
+            doc->SetPathName(target);
+        }
+        doc->Fill(1);
+        doc->SetModifiedFlag(true);
+        ui.m_dialogAnswers = {target};
+        const auto report = InChild(
+            [&] {
+                if (!testsupport::SyscallFilter(c.faults).Install()) {
+                    childNote = kNoFilter;
+                    return false;
+                }
+                return c.saveAs ? doc->DoSave(std::nullopt) : doc->DoFileSave();
+            },
+            true);
+        if (report.size() == 2 && report[1] == kNoFilter) {
+            GTEST_SKIP() << "no system call filter here";
+        }
+        EXPECT_EQ(report, (std::vector<std::string>{"failed", ErrorBox(target + c.text)}))
+            << c.name;
+        if (c.left) {
+            EXPECT_EQ(ReadBytes(target), *c.left) << c.name;
+        } else {
+            EXPECT_FALSE(fs::exists(target)) << c.name;
+        }
+        EXPECT_LE(dir.Entries().size(), 1U) << c.name << ": no temporary file";
+    }
+}
+
 TEST_F(FileFaultTest, WhatTheUserMayNotWriteIsAccessDenied) {
     std::string reason;
     if (!testsupport::CanRunUnprivileged(dir.Path(), reason)) {

@@ -16,8 +16,9 @@
 
 namespace fw {
 
-ReplacingFile::ReplacingFile(std::string targetPath, Existing existing, Litter litter)
-    : m_path(std::move(targetPath)), m_existing(existing) {
+ReplacingFile::ReplacingFile(std::string targetPath, Existing existing, Litter litter,
+                             Unfinished unfinished)
+    : m_path(std::move(targetPath)), m_existing(existing), m_unfinished(unfinished) {
     if (m_path.empty()) {
         Fail(ENOENT);
     }
@@ -190,6 +191,11 @@ void ReplacingFile::Abort() noexcept {
     UnlockAndClose(std::exchange(m_lockFd, -1));
     if (!m_committed && m_storing == Storing::named && m_folder.Fd() >= 0) {
         ::unlinkat(m_folder.Fd(), m_tempName.c_str(), 0);
+    }
+    // Once only: the destructor aborts again, and the name may be someone else's by then.
+    if (!m_committed && std::exchange(m_targetChanged, false) &&
+        m_unfinished == Unfinished::removed) {
+        ::unlink(m_path.c_str());
     }
 }
 

@@ -68,9 +68,14 @@ class ReplacingFile : public File {
     // Whether Commit syncs the folder that takes the new name, or leaves that to the caller,
     // who syncs each folder once after committing many files there (SyncFolder).
     enum class FolderSync { now, deferred };
+    // What an abort leaves at a target written in place that the commit began to change:
+    // the bytes as far as they got, or, for a name chosen for this one write, no file at
+    // that name, so that it holds no part of a content the user never had there.
+    enum class Unfinished { kept, removed };
 
     explicit ReplacingFile(std::string targetPath, Existing existing = Existing::replace,
-                           Litter litter = Litter::cleared);
+                           Litter litter = Litter::cleared,
+                           Unfinished unfinished = Unfinished::kept);
     ~ReplacingFile() override;  // aborts unless committed
 
     std::size_t Read(void* buffer, std::size_t count) override;
@@ -89,14 +94,13 @@ class ReplacingFile : public File {
     void SyncContent();
     void Close() override { Commit(); }
     // Closes without committing: a temporary file is deleted and the target keeps its
-    // former content; a target written directly was not touched before its commit.
+    // former content. A target written directly was not touched before its commit; once a
+    // failed commit has changed it, it keeps what was written, or with Unfinished::removed
+    // the name is unlinked (errors ignored).
     void Abort() noexcept override;
 
     Storing GetStoring() const noexcept { return m_storing; }
     bool IsWritingDirectly() const noexcept { return m_storing == Storing::inPlace; }
-    // Whether bytes of this file reached a target written directly: only then can a failure
-    // have left it holding part of them.
-    bool HasChangedTarget() const noexcept { return m_targetChanged; }
 
     // The device and inode of the file written, which keeps them when the commit puts it in
     // place; false once closed. Looked up once.
@@ -151,10 +155,11 @@ class ReplacingFile : public File {
     int m_fd = -1;
     int m_lockFd = -1;  // the existing target, held under the exclusive lock
     Existing m_existing;
+    Unfinished m_unfinished;
     Storing m_storing = Storing::unnamed;
     bool m_committed = false;
     bool m_contentSynced = false;  // nothing written since the bytes were synced
-    bool m_targetChanged = false;
+    bool m_targetChanged = false;  // bytes of this file reached a target written directly
     // The file system holds no write error back for close to report: the commit need not
     // close a copy of the unnamed file's descriptor to hear of one.
     bool m_closeReportsNothing = false;
