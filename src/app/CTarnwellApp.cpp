@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 
-#include "AfterFirstPaint.h"
 #include "ApplicationId.h"
 #include "CAboutDlg.h"
 #include "CMainFrame.h"
@@ -21,6 +20,7 @@
 #include "framework/DocTemplate.h"
 #include "framework/Frame.h"
 #include "framework/StandardIds.h"
+#include "framework/qt/AfterFirstPaint.h"
 #include "model/CTarnwellDoc.h"
 #include "res/ProgramResources.h"
 #include "res/Resource.h"
@@ -94,7 +94,7 @@ bool CTarnwellApp::InitInstance(std::span<const std::string> args) {
     // they start once it is on the screen (at once when no window is shown).
     if (auto* window = dynamic_cast<QWidget*>(frame)) {
         m_afterFirstPaint =
-            std::make_unique<AfterFirstPaint>(*window, [this] { StartDesktopServices(); });
+            std::make_unique<fw::AfterFirstPaint>(*window, [this] { StartDesktopServices(); });
     } else {
         StartDesktopServices();
     }

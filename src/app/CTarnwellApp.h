@@ -10,9 +10,12 @@
 #include "SettingsProfile.h"
 #include "framework/WinApp.h"
 
-class AfterFirstPaint;
 class OpenService;
 class SessionEnd;
+
+namespace fw {
+class AfterFirstPaint;
+}
 
 // The application: start-up, the About command, the settings store of the user, and the
 // end of the desktop session.
@@ -69,6 +72,6 @@ class CTarnwellApp : public fw::WinApp {
     std::unique_ptr<SessionEnd> m_sessionEnd;
     std::unique_ptr<OpenService> m_openService;
     std::jthread m_registration;  // the desktop registration, until it is done
-    std::unique_ptr<AfterFirstPaint> m_afterFirstPaint;
+    std::unique_ptr<fw::AfterFirstPaint> m_afterFirstPaint;
     bool m_desktopServicesStarted = false;
 };

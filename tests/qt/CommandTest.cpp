@@ -5,6 +5,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "QtTestSupport.h"
 #include "framework/StandardIds.h"
@@ -43,6 +45,38 @@ TEST(CommandStateTest, MenuItemsAreEnabledExactlyWhenSomethingAnswers) {
         ASSERT_NE(action, nullptr) << c.id;
         EXPECT_EQ(action->isEnabled(), c.enabled) << c.id;
     }
+}
+
+// A closed menu reads as it would show (what a screen reader reads of it) once the window is
+// on the screen; the window does not wait for that: the recent-file item's update asks the
+// desktop's privacy setting, a child process, after the first picture only.
+TEST(CommandStateTest, ClosedMenusAreUpToDateOnceTheFirstPictureIsOut) {
+    const testsupport::TempDir dir;
+    const std::string asked = dir.File("asked");
+    const std::string tool = dir.File("gsettings");
+    testsupport::WriteText(tool, "#!/bin/sh\necho asked >>'" + asked + "'\necho true\n");
+    std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QByteArray::fromStdString(dir.Path().string()) + ":" + path);
+
+    testsupport::FakeUiServices ui;
+    CTarnwellApp app(ui);
+    ASSERT_TRUE(app.InitInstance(std::vector<std::string>{}));
+    auto& frame = dynamic_cast<CMainFrame&>(*app.GetMainWnd());
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_FALSE(std::filesystem::exists(asked)) << "the privacy setting was asked at once";
+    EXPECT_TRUE(QTest::qWaitFor([&app] { return app.DesktopServicesStarted(); }));
+    EXPECT_TRUE(std::filesystem::exists(asked));
+    for (const StateCase& c : kMenuStates) {
+        const QAction* action = qttest::MenuAction(frame, c.id);
+        ASSERT_NE(action, nullptr) << c.id;
+        EXPECT_EQ(action->isEnabled(), c.enabled) << c.id;
+    }
+    for (const unsigned id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}) {
+        EXPECT_TRUE(qttest::MenuAction(frame, id)->isChecked()) << id;
+    }
+    app.ExitInstance();
+    qputenv("PATH", path);
 }
 
 const std::vector<StateCase> kButtonStates{

@@ -35,7 +35,7 @@ class CommandBars {
     // Brings the toolbar buttons up to date, with automatic disabling.
     void UpdateToolBar();
     // Brings every item of the menus of `bar` up to date, as opening each popup would, so
-    // that what a screen reader reads of a closed menu holds from the start.
+    // that what a screen reader reads of a closed menu holds.
     void UpdateMenuBar(const QMenuBar& bar);
 
   private:

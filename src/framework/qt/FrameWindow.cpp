@@ -7,6 +7,7 @@
 #include <array>
 
 #include "AccessibleTree.h"
+#include "AfterFirstPaint.h"
 #include "FileDrop.h"
 #include "ViewWindow.h"
 #include "framework/DocTemplate.h"
@@ -58,7 +59,6 @@ bool FrameWindow::LoadFrame(const CreateContext& context) {
         return false;
     }
     m_commandBars.LoadAccelTable();
-    m_commandBars.UpdateMenuBar(*menuBar());
     return true;
 }
 
@@ -105,6 +105,10 @@ void FrameWindow::OnIdleUpdateCmdUI() {
     std::array<CmdTarget*, 1> route{this};
     m_statusPanes.Update(route);
     m_inIdleUpdate = false;
+}
+
+void FrameWindow::UpdateMenuBar() {
+    m_commandBars.UpdateMenuBar(*menuBar());
 }
 
 QString FrameWindow::GetMessagePaneText() const {
@@ -197,6 +201,9 @@ void FrameWindow::ShowWindow(bool show) {
         showNormal();
     } else {
         QMainWindow::show();
+    }
+    if (m_menuUpdate == nullptr) {
+        m_menuUpdate = std::make_unique<AfterFirstPaint>(*this, [this] { UpdateMenuBar(); });
     }
 }
 

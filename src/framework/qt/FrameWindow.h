@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ class QToolBar;
 
 namespace fw {
 
+class AfterFirstPaint;
 class SingleDocTemplate;
 class ViewWindow;
 
@@ -25,9 +27,10 @@ class ViewWindow;
 // resources (built by CommandBars), helpers that build the toolbar and the status bar
 // (StatusPanes) from theirs, one view as its central pane, and the command routing: the view
 // (which passes on to its document and that to its template), the frame itself, the
-// application. Menu items are brought up to date when their popup opens, toolbar buttons and
-// status panes whenever the event queue becomes empty. It asks before it closes, and opens
-// the files dropped on it (FileDrop).
+// application. Menu items are brought up to date when their popup opens, and all of them
+// once the window's first picture is out (so that a screen reader reads the closed menus
+// right); toolbar buttons and status panes whenever the event queue becomes empty. It asks
+// before it closes, and opens the files dropped on it (FileDrop).
 class FrameWindow : public QMainWindow, public Frame {
   public:
     // What the frame needs to make its view.
@@ -73,6 +76,11 @@ class FrameWindow : public QMainWindow, public Frame {
     // update handlers only) up to date. Runs whenever the event queue becomes empty.
     void OnIdleUpdateCmdUI();
 
+    // Brings every menu item up to date, as opening its popup would. Shown, the frame does
+    // this once its first picture is out; an item's update may wait for the desktop (the
+    // recent files ask its privacy setting), and that picture shows no open menu.
+    void UpdateMenuBar();
+
     // The text that the status bar's message pane shows now.
     QString GetMessagePaneText() const;
 
@@ -113,6 +121,7 @@ class FrameWindow : public QMainWindow, public Frame {
     CommandBars m_commandBars{*this};
     StatusPanes m_statusPanes;
     std::map<CommandId, QWidget*> m_controlBars;
+    std::unique_ptr<AfterFirstPaint> m_menuUpdate;  // the first one, once shown
     bool m_inIdleUpdate = false;
     bool m_promptOnClose = true;
 };

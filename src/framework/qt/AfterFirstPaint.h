@@ -5,6 +5,8 @@
 
 class QWidget;
 
+namespace fw {
+
 // Runs work once a window's first picture has gone out to the display, so that the picture
 // does not wait for it: at the first moment the event loop would wait after the window's
 // first paint (the display connection sends its requests then). A window that is not
@@ -36,3 +38,5 @@ class AfterFirstPaint : public QObject {
     bool m_painted = false;  // a paint of the window since the last idle moment
     bool m_armed = false;    // waiting for an idle moment after a paint
 };
+
+}  // namespace fw

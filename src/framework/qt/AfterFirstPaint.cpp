@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <utility>
 
+namespace fw {
+
 AfterFirstPaint::AfterFirstPaint(QWidget& window, std::function<void()> work)
     : m_window(window), m_work(std::move(work)) {
     if (!m_window.isVisible()) {
@@ -67,3 +69,5 @@ void AfterFirstPaint::RunNow() {
         std::exchange(m_work, nullptr)();
     }
 }
+
+}  // namespace fw
