@@ -63,13 +63,14 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TARNWELL_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# dpkg-shlibdeps names the packages of the linked libraries. Qt loads its platform plugins
-# and the editor its Japanese catalogue at run time, which it cannot see; the editor reads
+# dpkg-shlibdeps names the packages of the linked libraries. Qt loads its platform plugins,
+# the editor its Japanese catalogue and the programs libacl and libattr (at their first
+# replaced file) at run time, which it cannot see; the editor reads
 # the desktop's privacy setting with gsettings (libglib2.0-bin), whose libraries
 # (libglib2.0-0) Qt needs as well.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, qt6-translations-l10n, libglib2.0-0, libglib2.0-bin")
+    "qt6-qpa-plugins, qt6-translations-l10n, libacl1, libattr1, libglib2.0-0, libglib2.0-bin")
 # The caches of MIME types, desktop entries and icons are refreshed by these packages' own
 # triggers on our folders, so the package needs no scripts of its own. Every text of the
 # program is Japanese: a Japanese font, one whose Latin letters are proportional. (Where the

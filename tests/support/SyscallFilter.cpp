@@ -11,9 +11,16 @@
 #include <cstddef>
 #include <utility>
 
+#include "framework/file/MetadataCopy.h"
+
 namespace testsupport {
 
 namespace {
+
+// A fault meant for a save must not meet the loading of the copy functions that a first
+// save loads (a failing close fails the loading of a library): a program that sets faults up
+// loads them as it starts.
+[[maybe_unused]] const bool kCopyFunctionsLoaded = fw::LoadMetadataCopy();
 
 #if defined(__x86_64__)
 constexpr std::uint32_t kArchitecture = AUDIT_ARCH_X86_64;

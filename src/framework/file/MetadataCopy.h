@@ -15,9 +15,14 @@ inline constexpr int kOwnerNotKept = -1;
 // group, its mode with the set-id and sticky bits, its POSIX ACL and its extended
 // attributes of the user. and trusted. namespaces, then those of the security. namespace
 // that this process may set (the others are left). 0 when copied, kOwnerNotKept, else the
-// errno value of the copy that failed. A file system without ACLs or extended attributes
+// errno value of the copy that failed: ELIBACC, with nothing copied, when libacl or libattr
+// (loaded at the first call) is missing. A file system without ACLs or extended attributes
 // is no failure as long as the old file has none. A regular file has no default ACL: only
 // folders do.
 int CopyMetadata(int from, const struct stat& st, int to, const std::string& path);
+
+// Loads the copy functions now, as the first CopyMetadata would; false when libacl or
+// libattr is missing. For a process whose first save must not be where they load.
+bool LoadMetadataCopy();
 
 }  // namespace fw

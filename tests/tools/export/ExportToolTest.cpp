@@ -299,6 +299,30 @@ TEST(ExportTool, ReplacesAnExistingOutputOnlyWithForce) {
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"m.twl", "m.xml"}));
 }
 
+// A replaced output keeps the old one's ACL and attributes through libacl and libattr, which
+// the tool loads at its first replacement: where one of them cannot be loaded, that
+// replacement fails with a message and the old output stays as it was.
+TEST(ExportTool, AReplacementWithoutTheAclOrAttributeLibraryFailsAndKeepsTheOldOutput) {
+    for (const char* library : {"libacl.so.1", "libattr.so.1"}) {
+        SCOPED_TRACE(library);
+        const TempDir dir;
+        const TempDir libraries;
+        WriteText(libraries.File(library), "");  // found first, and no library
+        WriteBytes(dir.File("m.twl"), MapBytes({31}));
+        WriteText(dir.File("m.xml"), "earlier");
+        const ChildProcess run =
+            ChildProcess::Run({TARNWELL_EXPORT_PROGRAM, "-f", "m.twl"},
+                              {"PATH=/usr/bin:/bin", "LC_ALL=C", "HOME=" + dir.Path().string(),
+                               "LD_LIBRARY_PATH=" + libraries.Path().string()},
+                              dir.Path().string());
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.output,
+                  Line(dir.File("m.xml") + " へのアクセス中に不明なエラーが発生しました。"));
+        EXPECT_EQ(ReadText(dir.File("m.xml")), "earlier");
+        EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"m.twl", "m.xml"}));
+    }
+}
+
 // One call never destroys its input and never overwrites what it wrote itself.
 TEST(ExportTool, RefusesItsOwnInputAndItsOwnResultEvenWithForce) {
     const TempDir dir;
