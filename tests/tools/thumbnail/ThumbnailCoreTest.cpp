@@ -10,9 +10,8 @@
 #include "framework/FileException.h"
 #include "framework/MemoryFile.h"
 #include "tools/thumbnail/PngWriting.h"
-#include "tools/thumbnail/ThumbnailCommand.h"
 #include "tools/thumbnail/ThumbnailImage.h"
-#include "tools/thumbnail/ThumbnailOptions.h"
+#include "tools/thumbnail/ThumbnailProgram.h"
 
 namespace {
 
