@@ -15,15 +15,23 @@
 #include <unordered_map>
 #include <utility>
 
-#include "ExportText.h"
 #include "framework/PathName.h"
 #include "framework/file/ReplacingFile.h"
 #include "framework/file/ReplacingGroup.h"
 #include "model/MapFormats.h"
 #include "tools/DiagnosticName.h"
 #include "tools/MapLoading.h"
+#include "tools/ToolText.h"
 
 namespace {
+
+// Why an output is not written, %1 its full path.
+constexpr std::string_view kAlreadyExists =
+    "%1 は既にあります。置き換えるには -f を付けてください。";
+constexpr std::string_view kSameAsInput =
+    "%1 は入力ファイルそのものです。-f を付けても置き換えません。";
+constexpr std::string_view kWrittenTwice =
+    "%1 にはこの実行で既に書き出しました。-f を付けても置き換えません。";
 
 // Where an output lands, the same for every name that leads there: the identity of its
 // folder and its name in it once a link at the end is followed.
@@ -301,10 +309,10 @@ std::optional<std::string> BatchExport::Refusal(const std::string& input, const 
     struct stat inputStat {};
     if (::stat(input.c_str(), &inputStat) == 0 && inputStat.st_dev == st->st_dev &&
         inputStat.st_ino == st->st_ino) {
-        return LoadExportText(ExportText::sameAsInput, output);
+        return FormatToolText(kSameAsInput, output);
     }
     if (m_written.Contains({st->st_dev, st->st_ino})) {
-        return LoadExportText(ExportText::writtenTwice, output);
+        return FormatToolText(kWrittenTwice, output);
     }
     return std::nullopt;
 }
@@ -316,7 +324,7 @@ std::string BatchExport::FullPathOf(const std::string& path) const {
 std::string BatchExport::FailureText(const fw::FileException& failure,
                                      const std::string& output) const {
     if (!m_force && failure.GetOsError() == EEXIST) {
-        return LoadExportText(ExportText::alreadyExists, output);
+        return FormatToolText(kAlreadyExists, output);
     }
     return FileFailureText(failure, output);
 }

@@ -3,12 +3,21 @@
 #include <string>
 #include <utility>
 
-#include "ExportText.h"
+#include "tools/ToolText.h"
 
 namespace {
 
 // Back to the line's start, then erase to its end: a shorter text leaves nothing behind.
 constexpr std::string_view kClearLine = "\r\x1b[K";
+
+// %1: "<current>/<total>", or the count alone.
+constexpr std::string_view kProgress = "書き出し中 %1";
+
+// The line's text: the file now being exported, of `total` when it is known.
+std::string ProgressText(std::size_t current, std::optional<std::size_t> total) {
+    return FormatToolText(kProgress, total ? std::to_string(current) + "/" + std::to_string(*total)
+                                           : std::to_string(current));
+}
 
 }  // namespace
 

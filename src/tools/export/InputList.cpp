@@ -9,19 +9,24 @@
 #include <cstring>
 #include <utility>
 
-#include "ExportText.h"
 #include "framework/FileException.h"
 #include "framework/file/FileDescriptor.h"
 #include "tools/DiagnosticName.h"
 #include "tools/MapLoading.h"
+#include "tools/ToolText.h"
 
 namespace {
 
 constexpr std::string_view kStandardInput = "標準入力";
+// %1: the file-error text of the list.
+constexpr std::string_view kListNotRead = "入力ファイルの一覧を読み込めませんでした: %1";
+// %1: the list's full path.
+constexpr std::string_view kListHoldsNul =
+    "%1 には NUL 文字があります。NUL で区切った一覧には --null を付けてください。";
 
 std::string ReadFailure(int osError, const std::string& shown) {
     const fw::FileException failure = fw::FileException::FromErrno(osError, shown, true);
-    return LoadExportText(ExportText::listNotRead, FileFailureText(failure, shown));
+    return FormatToolText(kListNotRead, FileFailureText(failure, shown));
 }
 
 }  // namespace
@@ -90,7 +95,7 @@ std::optional<std::string> InputList::TakeHeldName() {
     const char* end = std::find(scanFrom, held, m_ending);
     // A NUL in a line list would cut the name short where the system reads it.
     if (m_ending != '\0' && std::find(scanFrom, end, '\0') != end) {
-        m_failure = LoadExportText(ExportText::listHoldsNul, m_shown);
+        m_failure = FormatToolText(kListHoldsNul, m_shown);
         m_ended = true;
         return std::nullopt;
     }
