@@ -916,6 +916,109 @@ def expect_message(editor, text, what):
                       f"screenshot {editor.save_screenshot('message')}")
 
 
+def toolbar_nodes(editor):
+    """The toolbar's node and its buttons' nodes, docked or floating (a floating bar is a
+    window of its own, a child of the application); None until all its buttons show."""
+    nodes = accessible_nodes(editor)
+    bars = [n for n in nodes if n["role"] == "tool bar" and n["extents"]]
+    if len(bars) != 1:
+        return None
+    buttons = [n for n in nodes if n["role"] == "push button" and n["path"][:-1] == bars[0]["path"]
+               and "showing" in n["states"]]
+    return (bars[0], buttons) if len(buttons) == len(TOOLTIPS) else None
+
+
+def drag(session, start, end, steps=8):
+    """A drag with the left button from screen point `start` to `end`, in `steps` moves."""
+    session.move_pointer(*start)
+    session.xdotool("mousedown", "1")
+    try:
+        for step in range(1, steps + 1):
+            session.move_pointer(start[0] + (end[0] - start[0]) * step // steps,
+                                 start[1] + (end[1] - start[1]) * step // steps)
+            # Qt merges pointer moves that queue up; each must arrive on its own.
+            time.sleep(0.1)
+    finally:
+        session.xdotool("mouseup", "1")
+    session.park_pointer()
+
+
+def toolbar_rows(editor, what, expect_rows):
+    """Waits until the toolbar shows all its buttons, named by their tooltips, whole within
+    the bar and the screen, in rows that satisfy `expect_rows(count)`; returns the bar's
+    extents and the buttons' nodes."""
+    seen = []
+
+    def shown():
+        found = toolbar_nodes(editor)
+        seen[:] = [found]
+        if not found:
+            return None
+        (x, y, width, height), buttons = found[0]["extents"], found[1]
+        inside = all(x <= bx and bx + bw <= x + width and y <= by and by + bh <= y + height
+                     for bx, by, bw, bh in (b["extents"] for b in buttons))
+        on_screen = (x >= 0 and y >= 0 and x + width <= editor.session.width
+                     and y + height <= editor.session.height)
+        rows = len({b["extents"][1] for b in buttons})
+        return found if inside and on_screen and expect_rows(rows) else None
+
+    try:
+        return wait_until(f"the toolbar {what}", shown, 10, 0.3)
+    except SessionError:
+        found = seen[0] if seen else None
+        detail = (f"bar at {found[0]['extents']}, buttons at "
+                  f"{[b['extents'] for b in found[1]]}" if found else "no toolbar with all "
+                  "its buttons")
+        raise Failure(f"the toolbar {what}: {detail}; screenshot "
+                      f"{editor.save_screenshot('toolbar')}")
+
+
+@case(start=accessible_start)
+def floating_toolbar(editor):
+    """The toolbar dragged off the frame floats in one row; a drag of its right edge
+    reshapes it so that its buttons wrap into two rows or more, each button still shown whole
+    and working; dropped at the screen's edge it stays on the screen; docked again it is one
+    row."""
+    session = editor.session
+    bar, buttons = toolbar_rows(editor, "docked in one row", lambda rows: rows == 1)
+    docked = bar["extents"]
+    x, y, width, height = docked
+    frame = editor.geometry()
+    drag(session, (x + 4, y + height // 2), (frame.x + 120, frame.y + frame.height + 150))
+    bar, _ = toolbar_rows(editor, "floating below the frame in one row",
+                          lambda rows: rows == 1)
+    x, y, width, height = bar["extents"]
+    expect(y > frame.y + frame.height, f"the toolbar did not float: it is at {bar['extents']}, "
+                                       f"the frame at {frame}")
+
+    drag(session, (x + width - 2, y + height // 2), (x + width // 2, y + height // 2))
+    bar, buttons = toolbar_rows(editor, "reshaped into two rows or more", lambda rows: rows >= 2)
+    names = [b["name"] for b in buttons]
+    expect(names == TOOLTIPS, f"the reshaped toolbar's buttons are {names}")
+    settle()
+    editor.save_screenshot("reshaped")
+
+    # The last button, in the last row, runs its command at one press.
+    bx, by, bw, bh = buttons[-1]["extents"]
+    editor.press_device(bx + bw // 2, by + bh // 2)
+    about = session.find_window(ABOUT_CAPTION, timeout=10)
+    session.activate(about)
+    session.key("Escape")
+    session.wait_window_gone(about)
+
+    # Dropped with the pointer at the screen's right edge, the reshaped bar stays whole on it.
+    x, y, width, height = bar["extents"]
+    drag(session, (x + 4, y + 8), (session.width - 3, y + 8))
+    bar, _ = toolbar_rows(editor, "dropped at the screen's edge, within the screen",
+                          lambda rows: rows >= 2)
+
+    x, y, width, height = bar["extents"]
+    drag(session, (x + 4, y + 8), (docked[0] + 40, docked[1] + docked[3] // 2), steps=12)
+    bar, _ = toolbar_rows(editor, "docked again in one row", lambda rows: rows == 1)
+    expect(bar["extents"] == docked, f"the docked toolbar is at {bar['extents']}, "
+                                     f"before it floated at {docked}")
+
+
 UNDO_PROMPT = "直前に行った動作を元に戻す"
 
 

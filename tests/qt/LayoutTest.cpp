@@ -40,18 +40,6 @@ struct FitCase {
     std::function<void(CMainFrame&)> arrange;
 };
 
-void DragToolbarOut(CMainFrame& frame) {
-    QToolBar& bar = frame.GetToolBar();
-    // The handle is at the bar's start, before the first button.
-    const QPoint handle = bar.mapTo(&frame, QPoint(6, bar.height() / 2));
-    QWindow* window = frame.windowHandle();
-    QTest::mousePress(window, Qt::LeftButton, {}, handle);
-    for (int step = 1; step <= 10; ++step) {
-        QTest::mouseMove(window, handle + QPoint(step * 20, 300 + step * 30));
-    }
-    QTest::mouseRelease(window, Qt::LeftButton, {}, handle + QPoint(200, 600));
-}
-
 const std::vector<FitCase> kFitCases{
     {"toolbar at the top", [](CMainFrame&) {}},
     {"toolbar at the left",
@@ -60,7 +48,7 @@ const std::vector<FitCase> kFitCases{
      [](CMainFrame& frame) { frame.addToolBar(Qt::RightToolBarArea, &frame.GetToolBar()); }},
     {"toolbar at the bottom",
      [](CMainFrame& frame) { frame.addToolBar(Qt::BottomToolBarArea, &frame.GetToolBar()); }},
-    {"toolbar floating", DragToolbarOut},
+    {"toolbar floating", qttest::DragToolbarOut},
     {"toolbar hidden", [](CMainFrame& frame) { frame.SendCommand(ID_VIEW_TOOLBAR); }},
     {"status bar hidden", [](CMainFrame& frame) { frame.SendCommand(ID_VIEW_STATUS_BAR); }},
     {"both bars hidden",
@@ -89,7 +77,7 @@ TEST(FitTest, NewFitsTheMapAreaForEveryBarArrangementAndKeepsThePosition) {
 TEST(FitTest, DraggedOutToolbarFloats) {
     StartedApp started;
     ASSERT_TRUE(started.Started());
-    DragToolbarOut(started.Frame());
+    qttest::DragToolbarOut(started.Frame());
     EXPECT_TRUE(started.Frame().GetToolBar().isFloating());
 }
 

@@ -11,7 +11,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 #include <algorithm>
 #include <map>
 
@@ -122,6 +124,18 @@ QToolButton* ToolbarButton(CMainFrame& frame, fw::CommandId id) {
     return action != nullptr
                ? qobject_cast<QToolButton*>(frame.GetToolBar().widgetForAction(action))
                : nullptr;
+}
+
+void DragToolbarOut(CMainFrame& frame) {
+    QToolBar& bar = frame.GetToolBar();
+    // The handle is at the bar's start, before the first button.
+    const QPoint handle = bar.mapTo(&frame, QPoint(6, bar.height() / 2));
+    QWindow* window = frame.windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, handle);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(window, handle + QPoint(step * 20, 300 + step * 30));
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, handle + QPoint(200, 600));
 }
 
 void OpenPopup(QMenu& menu) {

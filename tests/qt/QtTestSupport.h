@@ -99,6 +99,9 @@ QAction* ToolbarAction(CMainFrame& frame, fw::CommandId id);
 QToolButton* ToolbarButton(CMainFrame& frame, fw::CommandId id);
 fw::CommandId CommandIdOf(const QAction& action);
 
+// Drags the toolbar by its handle off the frame, where it floats.
+void DragToolbarOut(CMainFrame& frame);
+
 // Opens the popup as the user would, so that its items are brought up to date, and leaves
 // it open; the caller closes it.
 void OpenPopup(QMenu& menu);

@@ -13,7 +13,9 @@
 #include <utility>
 
 #include "ActionCmdUI.h"
+#include "FloatingBarContents.h"
 #include "FloatingBarPlacement.h"
+#include "FloatingBarSizer.h"
 #include "FrameWindow.h"
 #include "MenuItemCmdUI.h"
 #include "MenuStyle.h"
@@ -42,6 +44,26 @@ std::string CaptionText(CommandId id) {
         }
     }
     return {};
+}
+
+// A toolbar button of `action`: its size, and named for a screen reader as its tooltip
+// shows it, or by its prompt where it has none; the prompt describes it.
+void DressButton(QWidget& button, const QAction& action, QSize size) {
+    button.setFixedSize(size);
+    const QString prompt = action.statusTip();
+    button.setAccessibleName(action.toolTip().isEmpty() ? prompt : action.toolTip());
+    button.setAccessibleDescription(prompt);
+}
+
+// Off its frame, `bar` floats wholly on the screen, and its edges reshape it so that its
+// buttons wrap.
+void MakeFloatable(QToolBar& bar, QSize buttonSize) {
+    new FloatingBarPlacement(bar);
+    auto* contents = new FloatingBarContents(bar, buttonSize,
+                                             [buttonSize](QWidget& button, const QAction& action) {
+                                                 DressButton(button, action, buttonSize);
+                                             });
+    new FloatingBarSizer(bar, *contents);
 }
 
 }  // namespace
@@ -134,7 +156,8 @@ bool CommandBars::LoadToolBar(QToolBar& bar, const QImage& strip) {
         return false;
     }
     bar.setIconSize(imageSize);
-    new FloatingBarPlacement(bar);
+    const QSize buttonSize = imageSize + QSize(kButtonMargin, kButtonMargin);
+    MakeFloatable(bar, buttonSize);
     // Named for a screen reader as the menu item that shows and hides it. (The status bar
     // stays unnamed: a screen reader then reads its message as its name.)
     bar.setAccessibleName(ToQString(CaptionText(AFX_IDW_TOOLBAR)));
@@ -148,12 +171,7 @@ bool CommandBars::LoadToolBar(QToolBar& bar, const QImage& strip) {
             strip.copy(item.image * imageSize.width(), 0, imageSize.width(), imageSize.height()))));
         bar.addAction(action);
         if (QWidget* button = bar.widgetForAction(action)) {
-            button->setFixedSize(imageSize + QSize(kButtonMargin, kButtonMargin));
-            // A screen reader names the button as its tooltip shows it, or by its prompt
-            // where it has none; the prompt describes it.
-            const QString prompt = action->statusTip();
-            button->setAccessibleName(action->toolTip().isEmpty() ? prompt : action->toolTip());
-            button->setAccessibleDescription(prompt);
+            DressButton(*button, *action, buttonSize);
         }
         m_toolbarActions.push_back(action);
     }
