@@ -160,6 +160,21 @@ TEST(FloatingToolbarTest, AButtonOfTheReshapedBarRunsItsCommand) {
     EXPECT_EQ(started.m_app.m_runRequests, std::vector<fw::CommandId>{ID_FILE_NEW});
 }
 
+// The floating bar is a window of its own; its buttons' prompts still reach the frame.
+TEST(FloatingToolbarTest, ItsButtonsShowTheirPromptsInTheStatusBar) {
+    StartedApp started;
+    ASSERT_TRUE(started.Started());
+    QToolBar& bar = started.Frame().GetToolBar();
+    qttest::DragToolbarOut(started.Frame());
+    qttest::RunUntilIdle();
+    ASSERT_TRUE(bar.isFloating());
+    // Disabled, as Cut is, a button shows its prompt all the same.
+    QTest::mouseMove(bar.windowHandle(), ShownButtons(bar)[4]->geometry().center());
+    EXPECT_EQ(started.Frame().GetMessagePaneText(), "選択範囲を切り取ってクリップボードに保存");
+    QTest::mouseMove(bar.windowHandle(), QPoint(1, 1));
+    EXPECT_EQ(started.Frame().GetMessagePaneText(), "レディ");
+}
+
 TEST(FloatingToolbarTest, DockedAgainItIsTheOneRowBarItWas) {
     StartedApp started;
     ASSERT_TRUE(started.Started());

@@ -1,6 +1,8 @@
 #include "FloatingBarContents.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QRect>
 #include <QStyle>
 #include <QToolBar>
@@ -27,6 +29,16 @@ FloatingBarContents::FloatingBarContents(QToolBar& bar, QSize buttonSize, Dress 
             Apply(m_shape);
         }
     });
+    bar.installEventFilter(this);
+}
+
+bool FloatingBarContents::eventFilter(QObject* watched, QEvent* event) {
+    QWidget* frame = m_bar.parentWidget();
+    if (watched != &m_bar || event->type() != QEvent::StatusTip || !IsWrapped() ||
+        frame == nullptr) {
+        return false;
+    }
+    return QCoreApplication::sendEvent(frame, event);
 }
 
 void FloatingBarContents::Float() {

@@ -19,7 +19,8 @@ namespace fw {
 // What a toolbar of buttons and separators shows while it floats: the same buttons, as
 // children of its own, wrapped into rows (ToolBarWrapping) in the shape the bar is
 // reshaped to. It floats in one row (or, from a side of the frame, one column); docked
-// again, the bar has its own items back, in one row or column as before.
+// again, the bar has its own items back, in one row or column as before. The floating
+// buttons' prompts show in the status bar of the bar's frame.
 class FloatingBarContents : public QObject {
   public:
     // Gives a button of the bar its size and accessible texts: the floating buttons, and
@@ -38,6 +39,11 @@ class FloatingBarContents : public QObject {
     // `edges` are being dragged: by its width while the left or right edge is, else by its
     // height. The edges not dragged stay where they were. Nothing while the bar is docked.
     void Reshape(const QRect& requested, Qt::Edges edges);
+
+  protected:
+    // A floating bar is a window of its own, where the prompts of its buttons would stop:
+    // they go on to the frame's status bar, as a docked bar's do.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void Float();
