@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QScreen>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -158,6 +159,22 @@ TEST(FloatingToolbarTest, AButtonOfTheReshapedBarRunsItsCommand) {
     QTest::mouseClick(bar.windowHandle(), Qt::LeftButton, {},
                       ShownButtons(bar)[0]->geometry().center());
     EXPECT_EQ(started.m_app.m_runRequests, std::vector<fw::CommandId>{ID_FILE_NEW});
+}
+
+// Reshaped past the screen's bottom, the bar moves back onto the screen, all of it.
+TEST(FloatingToolbarTest, AReshapePastTheScreensEdgeEndsWithinTheScreen) {
+    StartedApp started;
+    ASSERT_TRUE(started.Started());
+    QToolBar& bar = started.Frame().GetToolBar();
+    qttest::DragToolbarOut(started.Frame());
+    qttest::RunUntilIdle();
+    ASSERT_TRUE(bar.isFloating());
+    const QRect area = bar.screen()->availableGeometry();
+    bar.move(area.left() + 20, area.bottom() - bar.height() - 10);
+    qttest::RunUntilIdle();
+    DragOnBar(bar, QPoint(bar.width() / 2, bar.height() - 2), QPoint(0, 300));
+    EXPECT_EQ(Rows(ShownButtons(bar)), 8);
+    EXPECT_TRUE(area.contains(bar.frameGeometry()));
 }
 
 // The floating bar is a window of its own; its buttons' prompts still reach the frame.
