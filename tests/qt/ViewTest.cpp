@@ -38,6 +38,37 @@ TEST(ViewPaintTest, ShowsSetCellsWhiteAndEverythingElseBlack) {
     EXPECT_TRUE(started.View().testAttribute(Qt::WA_OpaquePaintEvent));
 }
 
+// Counts the paints of one widget.
+class PaintCounter : public QObject {
+  public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int m_paints = 0;
+
+  protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        m_paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// The map looks the same with and without the focus: taking or losing it repaints nothing,
+// while a change of the map does.
+TEST(ViewPaintTest, TheFocusComingAndGoingRepaintsNothing) {
+    StartedApp started;
+    ASSERT_TRUE(started.Started());
+    CTarnwellView& view = started.View();
+    qttest::RunUntilIdle();
+    const PaintCounter counter(view);
+    view.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&view] { return view.hasFocus(); }));
+    view.clearFocus();
+    view.setFocus();
+    qttest::RunUntilIdle();
+    EXPECT_EQ(counter.m_paints, 0);
+    view.InvalidateRect(false);
+    EXPECT_TRUE(QTest::qWaitFor([&counter] { return counter.m_paints == 1; }));
+}
+
 class ViewMouseTest : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(m_started.Started()); }

@@ -160,6 +160,10 @@ void CTarnwellView::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
 }
 
+void CTarnwellView::focusInEvent(QFocusEvent* /*event*/) {}
+
+void CTarnwellView::focusOutEvent(QFocusEvent* /*event*/) {}
+
 bool CTarnwellView::event(QEvent* event) {
     // Another window (a dialog, another program) took the activation and the pointer with
     // it, or a grab of another widget took the pointer.

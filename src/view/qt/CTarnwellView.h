@@ -37,6 +37,10 @@ class CTarnwellView : public fw::ViewWindow, public StrokeSurroundings {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
+    // Nothing: the map shows nothing of the focus, and a repaint draws a whole new image of
+    // it (the window's activation gives the view the focus right after its first picture).
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     ViewPoint ClientPoint(const QMouseEvent& event) const;
