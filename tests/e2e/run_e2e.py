@@ -1022,6 +1022,46 @@ def floating_toolbar(editor):
 UNDO_PROMPT = "直前に行った動作を元に戻す"
 
 
+def indicator_panes(editor):
+    """The texts of the status bar's lock-key panes (CAP, NUM, SCRL), as a screen reader
+    reads them; None until the status bar shows."""
+    nodes = accessible_nodes(editor)
+    bars = [n for n in nodes if n["role"] == "status bar"]
+    if not bars:
+        return None
+    panes = [n["name"] for n in nodes if n["path"][:-1] == bars[0]["path"]]
+    return panes[1:4] if len(panes) == 4 else None
+
+
+@case(start=accessible_start)
+def lock_key_indicators(editor):
+    """Each lock-key pane shows its text while its lock is on, from start-up on, and follows
+    the lock as it toggles: Caps Lock and Num Lock from the keyboard, Scroll Lock from its
+    indicator (which the keyboard of the X server does not toggle)."""
+    session = editor.session
+    editor.focus()
+    steps = [
+        ("start-up", None, ["", "", ""]),
+        ("Caps Lock on", ("xdotool", "key", "Caps_Lock"), ["CAP", "", ""]),
+        ("Num Lock on", ("xdotool", "key", "Num_Lock"), ["CAP", "NUM", ""]),
+        ("Scroll Lock on", ("xset", "led", "named", "Scroll Lock"), ["CAP", "NUM", "SCRL"]),
+        ("Caps Lock off", ("xdotool", "key", "Caps_Lock"), ["", "NUM", "SCRL"]),
+        ("Num Lock off", ("xdotool", "key", "Num_Lock"), ["", "", "SCRL"]),
+        ("Scroll Lock off", ("xset", "-led", "named", "Scroll Lock"), ["", "", ""]),
+    ]
+    for what, command, expected in steps:
+        if command:
+            session.tool(*command)
+        seen = []
+        try:
+            wait_until(f"the lock-key panes to show {expected}",
+                       lambda: seen.append(indicator_panes(editor)) or seen[-1] == expected, 5,
+                       0.2)
+        except SessionError:
+            raise Failure(f"after {what} the lock-key panes show {seen[-1]!r}, expected "
+                          f"{expected!r}")
+
+
 @case(start=accessible_start)
 def disabled_item_prompt(editor):
     """The disabled 元に戻す, highlighted from the keyboard or under the pointer, shows its

@@ -1,5 +1,6 @@
 #include "LockKeyState.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -25,12 +26,17 @@ bool LockKeyState::IsOn(Lock lock) {
     if (display == nullptr) {
         return false;
     }
-    // The names' atoms are asked for once per display, not at every look.
+    // The names' atoms are asked for once per display, not at every look, and together: one
+    // round trip to the display before the window's first picture instead of one each.
     static Display* atomsDisplay = nullptr;
     static std::array<Atom, kIndicatorNames.size()> atoms{};
     if (atomsDisplay != display) {
-        for (std::size_t i = 0; i < kIndicatorNames.size(); ++i) {
-            atoms.at(i) = XInternAtom(display, kIndicatorNames.at(i), False);
+        std::array<char*, kIndicatorNames.size()> names{};
+        std::transform(kIndicatorNames.begin(), kIndicatorNames.end(), names.begin(),
+                       [](const char* name) { return const_cast<char*>(name); });
+        if (XInternAtoms(display, names.data(), static_cast<int>(names.size()), False,
+                         atoms.data()) == 0) {
+            return false;
         }
         atomsDisplay = display;
     }
