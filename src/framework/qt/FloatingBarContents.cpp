@@ -33,12 +33,12 @@ FloatingBarContents::FloatingBarContents(QToolBar& bar, QSize buttonSize, Dress 
 }
 
 bool FloatingBarContents::eventFilter(QObject* watched, QEvent* event) {
-    QWidget* frame = m_bar.parentWidget();
-    if (watched != &m_bar || event->type() != QEvent::StatusTip || !IsWrapped() ||
-        frame == nullptr) {
+    // The type first: a bar being destroyed sends events of other kinds.
+    if (event->type() != QEvent::StatusTip || watched != &m_bar || !IsWrapped() ||
+        m_bar.parentWidget() == nullptr) {
         return false;
     }
-    return QCoreApplication::sendEvent(frame, event);
+    return QCoreApplication::sendEvent(m_bar.parentWidget(), event);
 }
 
 void FloatingBarContents::Float() {

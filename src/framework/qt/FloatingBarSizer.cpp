@@ -4,6 +4,7 @@
 #include <QHoverEvent>
 #include <QMouseEvent>
 #include <QToolBar>
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -25,6 +26,9 @@ const std::array<std::pair<Qt::Edges, Qt::CursorShape>, 8> kCursors{{
     {Qt::BottomEdge | Qt::LeftEdge, Qt::SizeBDiagCursor},
 }};
 
+const std::array<QEvent::Type, 4> kPointerEvents{QEvent::HoverMove, QEvent::MouseButtonPress,
+                                                 QEvent::MouseMove, QEvent::MouseButtonRelease};
+
 Qt::CursorShape CursorFor(Qt::Edges edges) {
     for (const auto& [cursorEdges, shape] : kCursors) {
         if (cursorEdges == edges) {
@@ -42,27 +46,31 @@ FloatingBarSizer::FloatingBarSizer(QToolBar& bar, FloatingBarContents& contents)
 }
 
 bool FloatingBarSizer::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != &m_bar || !m_bar.isFloating() || !m_contents.IsWrapped()) {
+    // The pointer's events come first: only they are asked about the bar, and none reaches
+    // a bar that is being destroyed.
+    const bool pointer = std::find(kPointerEvents.begin(), kPointerEvents.end(), event->type()) !=
+                         kPointerEvents.end();
+    if (!pointer || watched != &m_bar || !m_bar.isFloating() || !m_contents.IsWrapped()) {
         return false;
     }
-    switch (event->type()) {
-        case QEvent::HoverMove:
-            return OnHover(static_cast<QHoverEvent*>(event)->position().toPoint());
-        case QEvent::MouseButtonPress: {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            return mouse->button() == Qt::LeftButton &&
-                   OnPress(mouse->position().toPoint(), mouse->globalPosition().toPoint());
-        }
-        case QEvent::MouseMove:
-            return OnDrag(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
-        case QEvent::MouseButtonRelease:
-            // The bar's own handling of the release follows, and with it its placement on
-            // the screen.
-            m_edges = {};
-            return false;
-        default:
-            return false;
+    return OnPointer(*event);
+}
+
+bool FloatingBarSizer::OnPointer(QEvent& event) {
+    if (event.type() == QEvent::HoverMove) {
+        return OnHover(static_cast<QHoverEvent&>(event).position().toPoint());
     }
+    const auto& mouse = static_cast<QMouseEvent&>(event);
+    if (event.type() == QEvent::MouseButtonPress) {
+        return mouse.button() == Qt::LeftButton &&
+               OnPress(mouse.position().toPoint(), mouse.globalPosition().toPoint());
+    }
+    if (event.type() == QEvent::MouseMove) {
+        return OnDrag(mouse.globalPosition().toPoint());
+    }
+    // The release: the bar's own handling follows, and with it its placement on the screen.
+    m_edges = {};
+    return false;
 }
 
 Qt::Edges FloatingBarSizer::EdgesAt(QPoint position) const {

@@ -24,6 +24,8 @@ class FloatingBarSizer : public QObject {
   private:
     // The edges of the floating bar whose band holds `position`, in the bar's coordinates.
     Qt::Edges EdgesAt(QPoint position) const;
+    // A hover, press, move or release on the floating bar; true when it was the sizer's.
+    bool OnPointer(QEvent& event);
     bool OnHover(QPoint position);
     bool OnPress(QPoint position, QPoint global);
     bool OnDrag(QPoint global);
