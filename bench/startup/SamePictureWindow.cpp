@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "app/InterfaceFont.h"
-#include "app/Pictures.h"
+#include "app/PictureImages.h"
 #include "framework/StandardIds.h"
 #include "framework/qt/ToolbarImageEngine.h"
 #include "res/MainFrameResources.h"

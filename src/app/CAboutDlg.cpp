@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "Pictures.h"
+#include "PictureImages.h"
 
 namespace {
 

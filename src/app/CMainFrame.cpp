@@ -1,6 +1,6 @@
 #include "CMainFrame.h"
 
-#include "Pictures.h"
+#include "PictureImages.h"
 #include "framework/StandardIds.h"
 #include "model/CTarnwellDoc.h"
 #include "res/MainFrameResources.h"

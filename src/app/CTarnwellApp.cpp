@@ -8,14 +8,13 @@
 #include <functional>
 #include <memory>
 
-#include "ApplicationId.h"
 #include "CAboutDlg.h"
 #include "CMainFrame.h"
-#include "DesktopPrivacy.h"
-#include "DesktopRegistration.h"
 #include "InterfaceFont.h"
 #include "OpenService.h"
 #include "SessionEnd.h"
+#include "WindowClass.h"
+#include "desktop/Desktop.h"
 #include "framework/CommandLineInfo.h"
 #include "framework/DocTemplate.h"
 #include "framework/Frame.h"
@@ -147,8 +146,9 @@ void CTarnwellApp::EnableShellOpen() {
 void CTarnwellApp::RegisterShellFileTypes(bool /*compatibility*/) {
     // Reading and comparing the files (a few dozen, the icons among them) waits for the disk;
     // the window need not wait for it.
+    const QString program = QCoreApplication::applicationFilePath();
     m_registration = std::jthread(
-        [registration = DesktopRegistration::ForThisProgram()] { registration.Run(); });
+        DesktopRegistrationJob(QFile::encodeName(program).toStdString(), WindowClass(program)));
 }
 
 void CTarnwellApp::OnAppAbout(fw::CommandId /*id*/) {

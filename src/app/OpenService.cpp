@@ -17,7 +17,7 @@
 #include <string>
 #include <utility>
 
-#include "ApplicationId.h"
+#include "desktop/Desktop.h"
 #include "framework/Frame.h"
 #include "framework/WinApp.h"
 

@@ -13,9 +13,9 @@
 #include <system_error>
 #include <vector>
 
-#include "app/AppStreamMetainfo.h"
-#include "app/ApplicationId.h"
-#include "app/DesktopRegistration.h"
+#include "app/desktop/Desktop.h"
+#include "app/desktop/Metainfo.h"
+#include "app/desktop/Registration.h"
 #include "support/ChildProcess.h"
 #include "support/MapBytes.h"
 #include "support/TempDir.h"
@@ -114,11 +114,11 @@ void ExpectManPageSaysWhatHelpSays(const fs::path& prefix, const std::string& pr
 // desktop files as the registration makes them, a valid desktop entry, and programs that run.
 void ExpectInstalled(const fs::path& prefix, const testsupport::TempDir& scratch) {
     EXPECT_EQ(FilesUnder(prefix), ExpectedFiles());
-    for (const auto& [path, bytes] : DesktopRegistration::InstalledFiles()) {
+    for (const auto& [path, bytes] : desktop::Registration::InstalledFiles()) {
         EXPECT_EQ(testsupport::ReadText((prefix / "share" / path).string()), bytes) << path;
     }
-    EXPECT_EQ(testsupport::ReadText((prefix / "share" / AppStreamMetainfo::Path()).string()),
-              AppStreamMetainfo::Text(TARNWELL_VERSION, TARNWELL_RELEASE_DATE));
+    EXPECT_EQ(testsupport::ReadText((prefix / "share" / desktop::Metainfo::Path()).string()),
+              desktop::Metainfo::Text(TARNWELL_VERSION, TARNWELL_RELEASE_DATE));
     // The catalogue's own checker, on the tree as a whole: the metainfo, and the desktop
     // entry and icons it leads to.
     const fs::path tree = prefix.parent_path();

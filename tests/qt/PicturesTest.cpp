@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/Pictures.h"
+#include "app/PictureImages.h"
 #include "res/MainFrameResources.h"
 #include "res/Pictures.h"
 #include "res/Resource.h"

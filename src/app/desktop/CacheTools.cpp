@@ -6,16 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QFile>
-#include <QStandardPaths>
-#include <QString>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <system_error>
 #include <thread>
 
-#include "Plan.h"
+#include "ExecutableSearch.h"
 
 namespace fs = std::filesystem;
 
@@ -86,14 +84,15 @@ void RunTools(const Settings& settings, const std::vector<PlannedFile>& files,
         if (!NeedsRebuild(tool, files, written, settings.dataHome)) {
             continue;
         }
-        const QString program = QStandardPaths::findExecutable(QString::fromLatin1(tool.program));
+        const std::optional<std::string> program =
+            FindExecutable(tool.program, std::getenv("PATH"));
         const fs::path folder = settings.dataHome / tool.folder;
         std::error_code ec;
-        if (program.isEmpty() || !fs::is_directory(folder, ec)) {
+        if (!program || !fs::is_directory(folder, ec)) {
             continue;
         }
         try {
-            settings.runner(QFile::encodeName(program).toStdString(), {folder.string()});
+            settings.runner(*program, {folder.string()});
             toolsRun.emplace_back(tool.program);
         } catch (...) {
             // A tool that cannot be started leaves the caches as they are.

@@ -4,12 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "RegistrationSettings.h"
+#include "Plan.h"
 
 // The desktop's cache tools, which the registration runs after a change.
 namespace desktop {
-
-struct PlannedFile;
 
 // The cache tools in the order they run.
 inline constexpr const char* kMimeTool = "update-mime-database";

@@ -1,17 +1,18 @@
 #pragma once
 
 #include <span>
-#include <string_view>
 
-// The program's icons in the hicolor theme as PNG files, encoded when the program is built
-// (by IconPngsGenerator.cpp, from the pictures of Pictures.h) rather than at every start:
-// compressing them took more time of a start than all else the registration does.
+// The program's icons as PNG files, encoded when the program is built (by the program's
+// IconPngsGenerator, from its pictures) rather than at every start: compressing them took
+// more time of a start than all else the registration does.
 namespace desktop {
 
+// Whose icon it is: the program's own, or that of its map files.
+enum class IconOf { program, document };
+
 struct IconPng {
-    std::string_view context;  // the theme's context folder: "apps", "mimetypes"
-    std::string_view suffix;   // the icon's name after the application id
-    int size;                  // pixels square
+    IconOf icon;
+    int size;  // pixels square
     std::span<const unsigned char> bytes;
 };
 

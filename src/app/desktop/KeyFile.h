@@ -8,6 +8,10 @@
 // The text of the desktop's key files (desktop and thumbnailer entries).
 namespace desktop {
 
+// Well-formed UTF-8: no overlong form, no surrogate, nothing beyond U+10FFFF, no sequence
+// cut short.
+bool IsUtf8(std::string_view text);
+
 // Text a key file can hold as it stands: UTF-8 without control characters.
 bool IsPlainText(std::string_view text);
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "FileText.h"
-#include "MapType.h"
+#include "Names.h"
 #include "framework/TextCase.h"
 
 namespace fs = std::filesystem;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RegistrationSettings.h"
+#include "Plan.h"
 
 namespace desktop {
 

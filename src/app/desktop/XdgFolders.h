@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "RegistrationSettings.h"
+#include "Plan.h"
 
 namespace desktop {
 

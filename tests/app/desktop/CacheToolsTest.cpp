@@ -18,11 +18,11 @@ TEST(DesktopRegistrationRunner, ReturnsOnceTheToolHasEnded) {
     const std::string tool = dir.File("slow tool");
     WriteText(tool, "#!/bin/sh\nsleep 0.3\necho done > \"$1\"\n");
     fs::permissions(tool, fs::perms::owner_all);
-    DesktopRegistration::WaitingRunner()(tool, {dir.File("written")});
+    desktop::WaitingRunner()(tool, {dir.File("written")});
     EXPECT_EQ(ReadText(dir.File("written")), "done\n");
 
     // A program that cannot be started is no failure of the registration.
-    EXPECT_NO_THROW(DesktopRegistration::WaitingRunner()(dir.File("missing"), {}));
+    EXPECT_NO_THROW(desktop::WaitingRunner()(dir.File("missing"), {}));
 }
 
 }  // namespace

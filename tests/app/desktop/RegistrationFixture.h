@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/ApplicationId.h"
-#include "app/DesktopRegistration.h"
+#include "app/desktop/CacheTools.h"
+#include "app/desktop/Desktop.h"
+#include "app/desktop/Names.h"
+#include "app/desktop/Registration.h"
+#include "app/desktop/XdgFolders.h"
 #include "support/ChildProcess.h"
 #include "support/OrphanAdoption.h"
 #include "support/TempDir.h"
@@ -66,14 +69,14 @@ class DesktopRegistrationTest : public ::testing::Test {
     // The built thumbnailer, copied into `folder` under the test's folder and named in the
     // settings.
     fs::path UseThumbnailer(const std::string& folder) {
-        const fs::path thumbnailer = m_dir.Path() / folder / DesktopRegistration::kThumbnailerName;
+        const fs::path thumbnailer = m_dir.Path() / folder / desktop::kThumbnailerName;
         fs::create_directories(thumbnailer.parent_path());
         fs::copy_file(TARNWELL_THUMBNAILER, thumbnailer);
         m_settings.thumbnailerPath = thumbnailer.string();
         return thumbnailer;
     }
     fs::path Data(const std::string& relative) const { return m_settings.dataHome / relative; }
-    DesktopRegistration::Result Run() const { return DesktopRegistration(m_settings).Run(); }
+    desktop::Registration::Result Run() const { return desktop::Registration(m_settings).Run(); }
 
     // A templates folder under the home folder, named in user-dirs.dirs.
     fs::path UseTemplates(const std::string& name = "Templates") {
@@ -112,7 +115,7 @@ class DesktopRegistrationTest : public ::testing::Test {
     }
 
     testsupport::TempDir m_dir;
-    DesktopRegistration::Settings m_settings;
+    desktop::Settings m_settings;
     // Ends before the folder goes: what the desktop's tools started, the program a launcher
     // started and the cache tools that program started in turn, none of them this process's
     // children until their parents end.

@@ -47,10 +47,10 @@ TEST_F(DesktopRegistrationTest, WritesWhatTheDesktopReads) {
     const fs::path templates = UseTemplates();
     const std::string thumbnailer = UseThumbnailer("bin").string();
     m_settings.programPath = "/opt/tarnwell/bin/tarnwell";
-    const DesktopRegistration::Result result = Run();
+    const desktop::Registration::Result result = Run();
 
-    EXPECT_EQ(result.toolsRun, (std::vector<std::string>{DesktopRegistration::kMimeTool,
-                                                         DesktopRegistration::kDesktopTool}));
+    EXPECT_EQ(result.toolsRun,
+              (std::vector<std::string>{desktop::kMimeTool, desktop::kDesktopTool}));
     EXPECT_EQ(ReadText(Data(kEntry).string()), ExpectedEntry("\"/opt/tarnwell/bin/tarnwell\" %f"));
     const ChildProcess validation =
         ChildProcess::Run({"desktop-file-validate", Data(kEntry).string()}, Desktop());
@@ -123,7 +123,7 @@ TEST_F(DesktopRegistrationTest, TheInstalledFilesAreTheUsersNamingProgramsByFile
         users[path.lexically_relative(m_settings.dataHome)] = ReadText(path.string());
     }
     std::map<fs::path, std::string> installed;
-    for (const auto& [path, bytes] : DesktopRegistration::InstalledFiles()) {
+    for (const auto& [path, bytes] : desktop::Registration::InstalledFiles()) {
         EXPECT_TRUE(path.is_relative()) << path;
         installed[path] = bytes;
     }

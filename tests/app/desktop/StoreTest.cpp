@@ -38,11 +38,11 @@ TEST_F(DesktopRegistrationTest, ALaterRunRenewsOnlyWhatChanged) {
         {"program moved",
          [this] { m_settings.programPath = "/usr/games/tarnwell"; },
          {kEntry},
-         {DesktopRegistration::kDesktopTool}},
+         {desktop::kDesktopTool}},
         {"package edited",
          [this] { WriteText(Data(kPackage).string(), "<mime-info/>"); },
          {kPackage},
-         {DesktopRegistration::kMimeTool}},
+         {desktop::kMimeTool}},
         {"icon removed", [this, &icon] { fs::remove(Data(icon)); }, {icon}, {}},
         {"thumbnailer entry edited",
          [this] { WriteText(Data(kThumbnailer).string(), "[Thumbnailer Entry]\n"); },
@@ -51,11 +51,11 @@ TEST_F(DesktopRegistrationTest, ALaterRunRenewsOnlyWhatChanged) {
         {"mime cache lost",
          [this] { fs::remove(Data("mime/mime.cache")); },
          {},
-         {DesktopRegistration::kMimeTool}},
+         {desktop::kMimeTool}},
         {"desktop cache lost",
          [this] { fs::remove(Data("applications/mimeinfo.cache")); },
          {},
-         {DesktopRegistration::kDesktopTool}},
+         {desktop::kDesktopTool}},
     };
     const fs::path templates = UseTemplates();
     UseThumbnailer("bin");
@@ -70,7 +70,7 @@ TEST_F(DesktopRegistrationTest, ALaterRunRenewsOnlyWhatChanged) {
         c.change();
         const auto changed = Stamps(m_dir.Path());
 
-        const DesktopRegistration::Result result = Run();
+        const desktop::Registration::Result result = Run();
         std::set<std::string> written;
         for (const fs::path& path : result.written) {
             written.insert(path.lexically_relative(m_settings.dataHome).string());
@@ -88,9 +88,9 @@ TEST_F(DesktopRegistrationTest, ALaterRunRenewsOnlyWhatChanged) {
             const std::string relative = path.lexically_relative(m_settings.dataHome).string();
             const bool mimeCache =
                 relative.starts_with("mime/") && !relative.starts_with("mime/packages/");
-            const bool rebuilt = (mimeCache && ranTool(DesktopRegistration::kMimeTool)) ||
-                                 (relative == "applications/mimeinfo.cache" &&
-                                  ranTool(DesktopRegistration::kDesktopTool));
+            const bool rebuilt =
+                (mimeCache && ranTool(desktop::kMimeTool)) ||
+                (relative == "applications/mimeinfo.cache" && ranTool(desktop::kDesktopTool));
             if (written.count(relative) == 0 && !rebuilt) {
                 EXPECT_EQ(fs::last_write_time(path), stamp) << path;
             }
@@ -102,7 +102,7 @@ TEST_F(DesktopRegistrationTest, TheUsersOwnTemplateIsKept) {
     const fs::path templates = UseTemplates();
     const std::string mine = (templates / kTemplate).string();
     WriteText(mine, "the user's own");
-    const DesktopRegistration::Result result = Run();
+    const desktop::Registration::Result result = Run();
     EXPECT_EQ(ReadText(mine), "the user's own");
     for (const fs::path& path : result.written) {
         EXPECT_NE(path.parent_path(), templates);

@@ -122,7 +122,7 @@ TEST_F(DesktopRegistrationTest, TheThumbnailerEntryNamesTheProgramBesideTheEdito
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
         m_settings.dataHome = m_dir.Path() / ("data" + std::to_string(++row));
-        const fs::path program = m_dir.Path() / c.folder / DesktopRegistration::kThumbnailerName;
+        const fs::path program = m_dir.Path() / c.folder / desktop::kThumbnailerName;
         fs::create_directories(program.parent_path());
         if (c.made == Made::program) {
             fs::create_hard_link(original, program);
@@ -209,7 +209,7 @@ TEST_F(DesktopRegistrationTest, TheUsersThumbnailerEntryIsOnlyWhereASandboxedFac
             fs::create_directories(system / "thumbnailers");
             WriteText((system / kThumbnailer).string(), "[Thumbnailer Entry]\n");
         }
-        const DesktopRegistration::Result result = Run();
+        const desktop::Registration::Result result = Run();
         if (c.entry) {
             EXPECT_EQ(ReadAsFactory(Data(kThumbnailer), 128, "/i", "/o").argv.front(),
                       m_settings.thumbnailerPath);
@@ -221,7 +221,7 @@ TEST_F(DesktopRegistrationTest, TheUsersThumbnailerEntryIsOnlyWhereASandboxedFac
         EXPECT_TRUE(fs::exists(Data(kEntry)));
     }
     // Nothing but /usr, unless told otherwise.
-    EXPECT_EQ(DesktopRegistration::Settings().sandboxVisible, fs::path("/usr"));
+    EXPECT_EQ(desktop::Settings().sandboxVisible, fs::path("/usr"));
 }
 
 // The factory, reading the entry, runs the thumbnailer from a folder whose name holds every

@@ -120,8 +120,8 @@ TEST(DesktopRegistrationSettingsTest, FoldersFollowTheBaseDirectoryRules) {
          "/home/u/.config"},
     };
     for (const Case& c : cases) {
-        const DesktopRegistration::Settings settings =
-            DesktopRegistration::FromEnvironment([&c](const char* name) -> const char* {
+        const desktop::Settings settings =
+            desktop::SettingsFromEnvironment([&c](const char* name) -> const char* {
                 const auto found = c.env.find(name);
                 return found == c.env.end() ? nullptr : found->second.c_str();
             });

@@ -1,20 +1,19 @@
-// The row of the thumbnailer entry. The factories find no thumbnailer on their own, and they
-// read the entry again when it changes: no cache to rebuild.
-#include <QByteArray>
-#include <QFile>
-#include <QStandardPaths>
-#include <QString>
+// The thumbnailer entry, by which the file managers' thumbnail factories make previews of
+// maps. The factories find no thumbnailer on their own, and they read the entry again when it
+// changes: no cache to rebuild.
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <optional>
 #include <system_error>
 #include <utility>
 
 #include "CommandWord.h"
+#include "Desktop.h"
+#include "ExecutableSearch.h"
 #include "KeyFile.h"
-#include "MapType.h"
+#include "Names.h"
 #include "Plan.h"
-#include "app/ApplicationId.h"
 #include "framework/ShellQuoting.h"
 
 namespace fs = std::filesystem;
@@ -38,11 +37,9 @@ bool LiesIn(const fs::path& path, const fs::path& folder) {
 // found there, and every file it was asked for is recorded as failed.
 bool RunsInSandbox(const Settings& settings) {
     const std::string& thumbnailer = settings.thumbnailerPath;
-    const QString found = IsPlainName(thumbnailer)
-                              ? QStandardPaths::findExecutable(QString::fromStdString(thumbnailer))
-                              : QFile::decodeName(QByteArray::fromStdString(thumbnailer));
-    return !found.isEmpty() &&
-           LiesIn(QFile::encodeName(found).toStdString(), settings.sandboxVisible);
+    const std::optional<std::string> found =
+        IsPlainName(thumbnailer) ? FindExecutable(thumbnailer, std::getenv("PATH")) : thumbnailer;
+    return found && !found->empty() && LiesIn(*found, settings.sandboxVisible);
 }
 
 // An installed package's entry in one of the system's data folders serves every user.
@@ -56,7 +53,7 @@ bool InstalledSystemWide(const Settings& settings, const fs::path& name) {
 
 }  // namespace
 
-void PlanThumbnailer(const Context& context, std::vector<PlannedFile>& files) {
+void PlanThumbnailerEntry(const Context& context, std::vector<PlannedFile>& files) {
     const std::string& thumbnailer = context.settings.thumbnailerPath;
     const std::string name = std::string(kApplicationId) + ".thumbnailer";
     const fs::path path = context.settings.dataHome / "thumbnailers" / name;

@@ -1,11 +1,11 @@
-#include "AppStreamMetainfo.h"
+#include "Metainfo.h"
 
 #include <array>
 
-#include "ApplicationId.h"
-#include "DesktopRegistration.h"
-#include "DesktopTexts.h"
+#include "Desktop.h"
+#include "Names.h"
 
+namespace desktop {
 namespace {
 
 constexpr const char* kLicence = "MIT";  // SPDX, of the program and of this file
@@ -26,9 +26,8 @@ constexpr std::array<DesktopText, 2> kDescription{{
      "サムネイルを見せる tarnwell-thumbnail が付いています。"},
 }};
 
-constexpr std::array<const char*, 4> kBinaries{DesktopRegistration::kProgramName, "tarnwell-export",
-                                               "tarnwell-merge",
-                                               DesktopRegistration::kThumbnailerName};
+constexpr std::array<const char*, 4> kBinaries{kProgramName, "tarnwell-export", "tarnwell-merge",
+                                               kThumbnailerName};
 
 std::string Escaped(std::string_view text) {
     std::string escaped;
@@ -65,11 +64,11 @@ std::string Translated(std::string_view indent, std::string_view element, const 
 
 }  // namespace
 
-std::filesystem::path AppStreamMetainfo::Path() {
+std::filesystem::path Metainfo::Path() {
     return std::filesystem::path("metainfo") / (std::string(kApplicationId) + ".metainfo.xml");
 }
 
-std::string AppStreamMetainfo::Text(std::string_view version, std::string_view date) {
+std::string Metainfo::Text(std::string_view version, std::string_view date) {
     const std::string id = kApplicationId;
     std::string xml =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -87,7 +86,7 @@ std::string AppStreamMetainfo::Text(std::string_view version, std::string_view d
     xml += std::string("  <developer_name>") + kDeveloper + "</developer_name>\n";
     xml += "  <launchable type=\"desktop-id\">" + id + ".desktop</launchable>\n";
     xml += "  <provides>\n";
-    xml += std::string("    <mediatype>") + DesktopRegistration::kMapMimeType + "</mediatype>\n";
+    xml += std::string("    <mediatype>") + kMapMimeType + "</mediatype>\n";
     for (const char* binary : kBinaries) {
         xml += std::string("    <binary>") + binary + "</binary>\n";
     }
@@ -100,3 +99,5 @@ std::string AppStreamMetainfo::Text(std::string_view version, std::string_view d
     xml += "</component>\n";
     return xml;
 }
+
+}  // namespace desktop

@@ -1,4 +1,4 @@
-#include "DesktopPrivacy.h"
+#include "Desktop.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "AppStreamMetainfo.h"
-#include "DesktopRegistration.h"
+#include "Metainfo.h"
+#include "Registration.h"
 
 namespace fs = std::filesystem;
 
@@ -21,10 +21,10 @@ int main(int argc, char* argv[]) {
         const fs::path folder = argv[1];
         // A file that an earlier version made and this one does not must not be installed.
         fs::remove_all(folder);
-        std::vector<DesktopRegistration::InstalledFile> files =
-            DesktopRegistration::InstalledFiles();
-        files.emplace_back(AppStreamMetainfo::Path(),
-                           AppStreamMetainfo::Text(TARNWELL_VERSION, TARNWELL_RELEASE_DATE));
+        std::vector<desktop::Registration::InstalledFile> files =
+            desktop::Registration::InstalledFiles();
+        files.emplace_back(desktop::Metainfo::Path(),
+                           desktop::Metainfo::Text(TARNWELL_VERSION, TARNWELL_RELEASE_DATE));
         for (const auto& [path, bytes] : files) {
             const fs::path target = folder / path;
             fs::create_directories(target.parent_path());

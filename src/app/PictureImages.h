@@ -4,6 +4,8 @@
 #include <QImage>
 #include <array>
 
+// The program's pictures, which the resources hold as rows of colour letters, as Qt images.
+
 // The pictures of the main frame: the toolbar's eight images side by side (16 x 15 each,
 // transparent where the button face shows through) and the application icon, at every size
 // it is installed at.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DesktopPrivacy.h"
+#include "app/desktop/Desktop.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 

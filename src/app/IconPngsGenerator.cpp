@@ -1,5 +1,5 @@
 // IconPngsGenerator SOURCE: writes the C++ source of desktop::IconPngs(), the program's icons
-// encoded as PNG files in every size of the hicolor theme.
+// encoded as PNG files in every size they are installed at.
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
@@ -11,22 +11,19 @@
 #include <string>
 #include <string_view>
 
-#include "MapType.h"
-#include "app/Pictures.h"
+#include "PictureImages.h"
 
 namespace {
 
-// An icon: the theme's context folder, the icon's name after the application id, and the
-// picture at a whole scale.
+// An icon: whose it is, as the desktop's IconOf names it, and the picture at a whole scale.
 struct Icon {
-    std::string_view context;
-    std::string_view suffix;
+    std::string_view iconOf;
     QImage (*picture)(int scale);
 };
 
 constexpr std::array<Icon, 2> kIcons{{
-    {"apps", "", &AppIconImage},
-    {"mimetypes", desktop::kDocumentIconSuffix, &DocumentIconImage},
+    {"program", &AppIconImage},
+    {"document", &DocumentIconImage},
 }};
 
 // The icon `size` pixels square, as a PNG file's bytes; empty when it cannot be encoded.
@@ -67,14 +64,14 @@ int main(int argc, char* argv[]) {
         for (const int size : kIconSizes) {
             const QByteArray png = PngBytes(icon, size);
             if (png.isEmpty()) {
-                std::cerr << argv[0] << ": the " << icon.context << " icon of " << size
+                std::cerr << argv[0] << ": the " << icon.iconOf << " icon of " << size
                           << " pixels cannot be encoded\n";
                 return 1;
             }
             const std::string name = "kPng" + std::to_string(count++);
             arrays += "constexpr unsigned char " + name + "[] = {" + ArrayText(png) + "\n};\n";
-            table += "    {\"" + std::string(icon.context) + "\", \"" + std::string(icon.suffix) +
-                     "\", " + std::to_string(size) + ", " + name + "},\n";
+            table += "    {IconOf::" + std::string(icon.iconOf) + ", " + std::to_string(size) +
+                     ", " + name + "},\n";
         }
     }
     std::ofstream out(argv[1], std::ios::binary);

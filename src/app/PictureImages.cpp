@@ -1,4 +1,4 @@
-#include "Pictures.h"
+#include "PictureImages.h"
 
 #include <QList>
 #include <QPainter>

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/DesktopPrivacy.h"
+#include "app/desktop/Desktop.h"
 
 // Run as "--recent-files-allowed", the program prints the privacy answer for the environment
 // it was given and exits.

@@ -4,13 +4,17 @@
 #include <string>
 #include <string_view>
 
+namespace desktop {
+
 // The program's entry in the desktop's software catalogue, as AppStream metainfo: what it is
 // (in English and Japanese), the desktop entry that starts it, the map type it opens, the
 // programs it installs, its licence and its content rating. Only an installation has it.
-class AppStreamMetainfo {
+class Metainfo {
   public:
     // Where it goes, relative to the data folder (share/) of the installation.
     static std::filesystem::path Path();
     // The file for release `version`, made on `date` ("YYYY-MM-DD").
     static std::string Text(std::string_view version, std::string_view date);
 };
+
+}  // namespace desktop
