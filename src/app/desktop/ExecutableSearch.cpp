@@ -1,5 +1,6 @@
 #include "ExecutableSearch.h"
 
+#include <paths.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,17 +12,8 @@
 namespace desktop {
 namespace {
 
-// What the C library searches where PATH is not set.
-std::string DefaultSearchPath() {
-    const std::size_t size = ::confstr(_CS_PATH, nullptr, 0);
-    if (size == 0) {
-        return {};
-    }
-    std::string path(size, '\0');
-    ::confstr(_CS_PATH, path.data(), path.size());
-    path.resize(size - 1);
-    return path;
-}
+// Where PATH is not set, Qt's lookup searched the C library's default path.
+constexpr const char* kDefaultSearchPath = _PATH_DEFPATH;
 
 bool IsExecutableFile(const std::string& path) {
     struct stat st {};
@@ -41,7 +33,7 @@ std::string Absolute(std::string_view folder) {
 }  // namespace
 
 std::optional<std::string> FindExecutable(std::string_view name, const char* searchPath) {
-    const std::string path = searchPath != nullptr ? std::string(searchPath) : DefaultSearchPath();
+    const std::string path = searchPath != nullptr ? searchPath : kDefaultSearchPath;
     std::optional<std::string> found;
     ForEachPart(path, ':', [&](std::string_view folder) {
         if (found || folder.empty()) {

@@ -49,7 +49,7 @@ class ExecutableSearchTest : public ::testing::Test {
     fs::path m_previous;
 };
 
-TEST_F(ExecutableSearchTest, FindsTheFirstExecutableRegularFileAsQtsLookupDoes) {
+TEST_F(ExecutableSearchTest, FindsTheFirstExecutableRegularFileOnThePath) {
     struct Case {
         std::string path;
         std::optional<std::string> found;
@@ -90,8 +90,9 @@ TEST_F(ExecutableSearchTest, FindsTheFirstExecutableRegularFileAsQtsLookupDoes) 
 }
 
 TEST(ExecutableSearchDefaultTest, WithoutPathTheSystemsDefaultPathIsSearched) {
-    // The C library's default path begins with /bin, which has a shell on every system.
-    EXPECT_EQ(desktop::FindExecutable("sh", nullptr), std::optional<std::string>("/bin/sh"));
+    // The C library's default path begins with /usr/bin, which has a shell on every system
+    // whose /bin is a link to it, as on Debian since 12.
+    EXPECT_EQ(desktop::FindExecutable("sh", nullptr), std::optional<std::string>("/usr/bin/sh"));
     EXPECT_EQ(desktop::FindExecutable("no-such-program-anywhere", nullptr), std::nullopt);
 }
 
