@@ -2,10 +2,9 @@
 // rows as an installation's files.
 #include <gtest/gtest.h>
 
-#include <QImage>
-#include <QString>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "support/ChildProcess.h"
 #include "support/MapBytes.h"
 
+#include "PngPixels.h"
 #include "RegistrationFixture.h"
 
 namespace desktoptest {
@@ -98,16 +98,17 @@ TEST_F(DesktopRegistrationTest, WritesWhatTheDesktopReads) {
         for (const int size : kIconSizes) {
             const std::string folder = std::to_string(size) + "x" + std::to_string(size);
             SCOPED_TRACE(folder + "/" + icon.path);
-            const QImage image =
-                QImage(QString::fromStdString(Data("icons/hicolor/" + folder + "/" + icon.path)))
-                    .convertToFormat(QImage::Format_ARGB32);
-            ASSERT_EQ(image.size(), QSize(size, size));
+            const std::optional<PngPixels> image =
+                PngPixels::Read(Data("icons/hicolor/" + folder + "/" + icon.path));
+            ASSERT_TRUE(image);
+            ASSERT_EQ(image->width, size);
+            ASSERT_EQ(image->height, size);
             const int scale = size / 32;
             for (int y = 0; size % 32 == 0 && y < size; ++y) {
                 for (int x = 0; x < size; ++x) {
                     const std::uint32_t expected =
                         drawn[static_cast<std::size_t>((y / scale) * 32 + x / scale)];
-                    ASSERT_EQ(image.pixel(x, y), expected) << x << "," << y;
+                    ASSERT_EQ(image->At(x, y), expected) << x << "," << y;
                 }
             }
         }

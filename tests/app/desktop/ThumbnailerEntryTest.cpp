@@ -3,14 +3,14 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
-#include <QImage>
-#include <QString>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "support/ChildProcess.h"
 #include "support/MapBytes.h"
 
+#include "PngPixels.h"
 #include "RegistrationFixture.h"
 
 namespace desktoptest {
@@ -243,11 +243,15 @@ TEST_F(DesktopRegistrationTest, AThumbnailFactoryRunsTheRegisteredThumbnailer) {
     const ChildProcess run = ChildProcess::Run(view.argv, {"PATH=/usr/bin:/bin"});
     ASSERT_EQ(run.status, 0) << run.output;
 
-    const QImage image = QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(image.size(), QSize(128, 128));
-    EXPECT_EQ(image.pixel(0, 0), qRgb(255, 255, 255));
-    EXPECT_EQ(image.pixel(127, 127), qRgb(255, 255, 255));
-    EXPECT_EQ(image.pixel(64, 64), qRgb(0, 0, 0));
+    const std::optional<PngPixels> image = PngPixels::Read(png);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->width, 128);
+    ASSERT_EQ(image->height, 128);
+    constexpr std::uint32_t kWhite = 0xffffffff;
+    constexpr std::uint32_t kBlack = 0xff000000;
+    EXPECT_EQ(image->At(0, 0), kWhite);
+    EXPECT_EQ(image->At(127, 127), kWhite);
+    EXPECT_EQ(image->At(64, 64), kBlack);
 }
 
 }  // namespace
