@@ -1,5 +1,5 @@
 // The registration as a whole: every file it writes, as the desktop reads it, and the same
-// rows as an installation's files.
+// files planned as an installation's.
 #include <gtest/gtest.h>
 
 #include <cstdint>
