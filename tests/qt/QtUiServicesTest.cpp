@@ -297,7 +297,7 @@ TEST(QtUiServicesTest, ANameThatIsNotThereKeepsTheDialogOpenAndSaysWhy) {
             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             ASSERT_NE(name, nullptr);
             name->setText(c.typed);
-            QTimer::singleShot(0, closeBox);
+            QTimer::singleShot(0, &answer, closeBox);
             QTest::keyClick(name, Qt::Key_Return);
             stayedOpen = dialog->isVisible();
             if (stayedOpen) {
