@@ -10,6 +10,7 @@ set_property(GLOBAL PROPERTY TARNWELL_PURE_TARGETS "")
 set_property(GLOBAL PROPERTY TARNWELL_FRAMEWORK_TARGETS "")
 set(TARNWELL_PURE_CHECK_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/CheckPureIncludes.cmake")
 set(TARNWELL_LAYER_CHECK_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/CheckFrameworkIncludes.cmake")
+set(TARNWELL_DESKTOP_CHECK_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/CheckDesktopIncludes.cmake")
 
 # The folders of src/ above the framework: all but src/framework itself.
 function(tarnwell_folders_above_framework out_var)

@@ -55,6 +55,7 @@ std::optional<pid_t> Spawn(const std::string& program, const std::vector<std::st
     std::vector<std::string> words{program};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) {
         argv.push_back(word.data());
     }

@@ -9,8 +9,6 @@
 #include <cerrno>
 #include <string>
 
-extern char** environ;
-
 namespace {
 
 // The tool's answer for a boolean key that is false; any other output (true, a value of
