@@ -70,6 +70,14 @@ void DragOnBar(QToolBar& bar, QPoint from, QPoint by) {
     qttest::RunUntilIdle();
 }
 
+// Drags the started editor's toolbar out of its dock; it floats then.
+void FloatToolbar(StartedApp& started) {
+    ASSERT_TRUE(started.Started());
+    qttest::DragToolbarOut(started.Frame());
+    qttest::RunUntilIdle();
+    ASSERT_TRUE(started.Frame().GetToolBar().isFloating());
+}
+
 struct EdgeCase {
     const char* edge;
     std::function<QPoint(const QToolBar&)> at;
@@ -97,11 +105,8 @@ TEST(FloatingToolbarTest, DraggingAnEdgeWrapsTheButtonsIntoRows) {
     for (const EdgeCase& c : kEdges) {
         SCOPED_TRACE(c.edge);
         StartedApp started;
-        ASSERT_TRUE(started.Started());
+        ASSERT_NO_FATAL_FAILURE(FloatToolbar(started));
         QToolBar& bar = started.Frame().GetToolBar();
-        qttest::DragToolbarOut(started.Frame());
-        qttest::RunUntilIdle();
-        ASSERT_TRUE(bar.isFloating());
         EXPECT_EQ(Rows(ShownButtons(bar)), 1);
         ExpectAllReachable(bar, "floating");
 
@@ -119,11 +124,8 @@ TEST(FloatingToolbarTest, DraggingAnEdgeWrapsTheButtonsIntoRows) {
 // pointer is the button's, without a resize cursor.
 TEST(FloatingToolbarTest, TheSizingBandEndsAtTheButtons) {
     StartedApp started;
-    ASSERT_TRUE(started.Started());
+    ASSERT_NO_FATAL_FAILURE(FloatToolbar(started));
     QToolBar& bar = started.Frame().GetToolBar();
-    qttest::DragToolbarOut(started.Frame());
-    qttest::RunUntilIdle();
-    ASSERT_TRUE(bar.isFloating());
     // One column: every button reaches to the bands at both sides.
     DragOnBar(bar, QPoint(bar.width() - 2, bar.height() / 2), QPoint(-400, 0));
     ASSERT_EQ(Rows(ShownButtons(bar)), 8);
@@ -145,11 +147,8 @@ TEST(FloatingToolbarTest, TheSizingBandEndsAtTheButtons) {
 
 TEST(FloatingToolbarTest, AButtonOfTheReshapedBarRunsItsCommand) {
     StartedApp started;
-    ASSERT_TRUE(started.Started());
+    ASSERT_NO_FATAL_FAILURE(FloatToolbar(started));
     QToolBar& bar = started.Frame().GetToolBar();
-    qttest::DragToolbarOut(started.Frame());
-    qttest::RunUntilIdle();
-    ASSERT_TRUE(bar.isFloating());
     DragOnBar(bar, QPoint(bar.width() - 2, bar.height() / 2), QPoint(-150, 0));
     ASSERT_GE(Rows(ShownButtons(bar)), 2);
     // Disabled while nothing answers them, enabled once the idle step has run.
@@ -164,11 +163,8 @@ TEST(FloatingToolbarTest, AButtonOfTheReshapedBarRunsItsCommand) {
 // Reshaped past the screen's bottom, the bar moves back onto the screen, all of it.
 TEST(FloatingToolbarTest, AReshapePastTheScreensEdgeEndsWithinTheScreen) {
     StartedApp started;
-    ASSERT_TRUE(started.Started());
+    ASSERT_NO_FATAL_FAILURE(FloatToolbar(started));
     QToolBar& bar = started.Frame().GetToolBar();
-    qttest::DragToolbarOut(started.Frame());
-    qttest::RunUntilIdle();
-    ASSERT_TRUE(bar.isFloating());
     const QRect area = bar.screen()->availableGeometry();
     bar.move(area.left() + 20, area.bottom() - bar.height() - 10);
     qttest::RunUntilIdle();
@@ -180,11 +176,8 @@ TEST(FloatingToolbarTest, AReshapePastTheScreensEdgeEndsWithinTheScreen) {
 // The floating bar is a window of its own; its buttons' prompts still reach the frame.
 TEST(FloatingToolbarTest, ItsButtonsShowTheirPromptsInTheStatusBar) {
     StartedApp started;
-    ASSERT_TRUE(started.Started());
+    ASSERT_NO_FATAL_FAILURE(FloatToolbar(started));
     QToolBar& bar = started.Frame().GetToolBar();
-    qttest::DragToolbarOut(started.Frame());
-    qttest::RunUntilIdle();
-    ASSERT_TRUE(bar.isFloating());
     // Disabled, as Cut is, a button shows its prompt all the same.
     QTest::mouseMove(bar.windowHandle(), ShownButtons(bar)[4]->geometry().center());
     EXPECT_EQ(started.Frame().GetMessagePaneText(), "選択範囲を切り取ってクリップボードに保存");
@@ -198,9 +191,7 @@ TEST(FloatingToolbarTest, DockedAgainItIsTheOneRowBarItWas) {
     CMainFrame& frame = started.Frame();
     QToolBar& bar = frame.GetToolBar();
     const QRect docked = bar.geometry();
-    qttest::DragToolbarOut(frame);
-    qttest::RunUntilIdle();
-    ASSERT_TRUE(bar.isFloating());
+    ASSERT_NO_FATAL_FAILURE(FloatToolbar(started));
     DragOnBar(bar, QPoint(bar.width() - 2, bar.height() / 2), QPoint(-150, 0));
     ASSERT_GE(Rows(ShownButtons(bar)), 2);
 
