@@ -142,6 +142,11 @@ std::unique_ptr<File> Document::GetFile(const std::string& path, FileAccess acce
     if (access == FileAccess::read) {
         return std::make_unique<ReadingFile>(path);
     }
+    return OpenReplacingFile(path, access);
+}
+
+std::unique_ptr<ReplacingFile> Document::OpenReplacingFile(const std::string& path,
+                                                           FileAccess access) {
     const auto unfinished = access == FileAccess::writeChosenName
                                 ? ReplacingFile::Unfinished::removed
                                 : ReplacingFile::Unfinished::kept;

@@ -12,6 +12,7 @@ namespace fw {
 
 class Archive;
 class File;
+class ReplacingFile;
 class SingleDocTemplate;
 class UiServices;
 class WinApp;
@@ -125,6 +126,12 @@ class Document : public CmdTarget {
     void OnFileSave(CommandId id);
     void OnFileSaveAs(CommandId id);
     void OnFileClose(CommandId id);
+
+  protected:
+    // Opens the file for writing (`access` one of the two writing ones) as GetFile does.
+    // Raises FileException.
+    virtual std::unique_ptr<ReplacingFile> OpenReplacingFile(const std::string& path,
+                                                             FileAccess access);
 
   private:
     // The name that prompts give the document: the display name of its file, else its

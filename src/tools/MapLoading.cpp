@@ -45,16 +45,21 @@ class LoadingDoc : public CTarnwellDoc {
         }
     }
 
-    // Opens the file as the editor does and notes its length, and for writing refuses it
-    // when it would be written in place and `m_inPlaceRefusal` is set: the attempt itself
-    // decides.
+    // Opens the file as the editor does and notes its length when reading.
     std::unique_ptr<fw::File> GetFile(const std::string& path, FileAccess access) override {
         std::unique_ptr<fw::File> file = CTarnwellDoc::GetFile(path, access);
         if (access == FileAccess::read) {
             m_nSize = file->GetLength();
         }
-        const auto* replacing = dynamic_cast<const fw::ReplacingFile*>(file.get());
-        if (m_inPlaceRefusal && replacing != nullptr && replacing->IsWritingDirectly()) {
+        return file;
+    }
+
+    // Refuses the file when it would be written in place and `m_inPlaceRefusal` is set:
+    // the attempt itself decides.
+    std::unique_ptr<fw::ReplacingFile> OpenReplacingFile(const std::string& path,
+                                                         FileAccess access) override {
+        std::unique_ptr<fw::ReplacingFile> file = CTarnwellDoc::OpenReplacingFile(path, access);
+        if (m_inPlaceRefusal && file->IsWritingDirectly()) {
             file->Abort();
             m_strFailure = *m_inPlaceRefusal;
             m_refused = true;
