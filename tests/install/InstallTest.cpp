@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -36,7 +37,7 @@ std::vector<std::string> Environment(std::vector<std::string> more = {}) {
 }
 
 // Every file an installation holds, relative to its prefix, as it is written here without
-// the registration code: the three programs, the entries and the icons at every size.
+// the registration code: the programs, the entries and the icons at every size.
 std::set<fs::path> ExpectedFiles() {
     std::set<fs::path> files;
     for (const std::string& program : kPrograms) {
@@ -66,6 +67,18 @@ std::set<fs::path> FilesUnder(const fs::path& root) {
         }
     }
     return files;
+}
+
+// The programs that a metainfo file's <binary> entries name.
+std::set<std::string> ProvidedBinaries(const std::string& metainfo) {
+    static constexpr std::string_view kOpen = "<binary>";
+    std::set<std::string> binaries;
+    for (std::size_t at = metainfo.find(kOpen); at != std::string::npos;
+         at = metainfo.find(kOpen, at)) {
+        at += kOpen.size();
+        binaries.insert(metainfo.substr(at, metainfo.find("</binary>", at) - at));
+    }
+    return binaries;
 }
 
 // The parts of a --help line that its page must show: the runs of text between wide gaps.
@@ -117,8 +130,13 @@ void ExpectInstalled(const fs::path& prefix, const testsupport::TempDir& scratch
     for (const auto& [path, bytes] : desktop::Registration::InstalledFiles()) {
         EXPECT_EQ(testsupport::ReadText((prefix / "share" / path).string()), bytes) << path;
     }
-    EXPECT_EQ(testsupport::ReadText((prefix / "share" / desktop::Metainfo::Path()).string()),
-              desktop::Metainfo::Text(TARNWELL_VERSION, TARNWELL_RELEASE_DATE));
+    const std::string metainfo =
+        testsupport::ReadText((prefix / "share" / desktop::Metainfo::Path()).string());
+    EXPECT_EQ(metainfo,
+              desktop::Metainfo::Text(TARNWELL_VERSION, TARNWELL_RELEASE_DATE, kPrograms));
+    // The catalogue names every installed program, and only those.
+    EXPECT_EQ(ProvidedBinaries(metainfo),
+              std::set<std::string>(kPrograms.begin(), kPrograms.end()));
     // The catalogue's own checker, on the tree as a whole: the metainfo, and the desktop
     // entry and icons it leads to.
     const fs::path tree = prefix.parent_path();

@@ -5,12 +5,20 @@
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "Metainfo.h"
 #include "Registration.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Every program of the package, the editor among them, as the build lists them.
+const std::vector<std::string> kPrograms{TARNWELL_PROGRAMS};
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     if (argc != 2) {
@@ -23,8 +31,9 @@ int main(int argc, char* argv[]) {
         fs::remove_all(folder);
         std::vector<desktop::Registration::InstalledFile> files =
             desktop::Registration::InstalledFiles();
-        files.emplace_back(desktop::Metainfo::Path(),
-                           desktop::Metainfo::Text(TARNWELL_VERSION, TARNWELL_RELEASE_DATE));
+        files.emplace_back(
+            desktop::Metainfo::Path(),
+            desktop::Metainfo::Text(TARNWELL_VERSION, TARNWELL_RELEASE_DATE, kPrograms));
         for (const auto& [path, bytes] : files) {
             const fs::path target = folder / path;
             fs::create_directories(target.parent_path());

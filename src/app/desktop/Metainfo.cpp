@@ -1,6 +1,8 @@
 #include "Metainfo.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "Desktop.h"
 #include "Names.h"
@@ -25,9 +27,6 @@ constexpr std::array<DesktopText, 2> kDescription{{
      "マップのための git のマージ ドライバー tarnwell-merge、ファイル マネージャーにマップの"
      "サムネイルを見せる tarnwell-thumbnail が付いています。"},
 }};
-
-constexpr std::array<const char*, 4> kBinaries{kProgramName, "tarnwell-export", "tarnwell-merge",
-                                               kThumbnailerName};
 
 std::string Escaped(std::string_view text) {
     std::string escaped;
@@ -68,7 +67,8 @@ std::filesystem::path Metainfo::Path() {
     return std::filesystem::path("metainfo") / (std::string(kApplicationId) + ".metainfo.xml");
 }
 
-std::string Metainfo::Text(std::string_view version, std::string_view date) {
+std::string Metainfo::Text(std::string_view version, std::string_view date,
+                           std::span<const std::string> programs) {
     const std::string id = kApplicationId;
     std::string xml =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -87,8 +87,10 @@ std::string Metainfo::Text(std::string_view version, std::string_view date) {
     xml += "  <launchable type=\"desktop-id\">" + id + ".desktop</launchable>\n";
     xml += "  <provides>\n";
     xml += std::string("    <mediatype>") + kMapMimeType + "</mediatype>\n";
-    for (const char* binary : kBinaries) {
-        xml += std::string("    <binary>") + binary + "</binary>\n";
+    std::vector<std::string> binaries(programs.begin(), programs.end());
+    std::ranges::sort(binaries);
+    for (const std::string& binary : binaries) {
+        xml += "    <binary>" + Escaped(binary) + "</binary>\n";
     }
     xml += "  </provides>\n";
     // No violence, no language, no sharing, no money: every OARS attribute is "none".

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,8 +14,10 @@ class Metainfo {
   public:
     // Where it goes, relative to the data folder (share/) of the installation.
     static std::filesystem::path Path();
-    // The file for release `version`, made on `date` ("YYYY-MM-DD").
-    static std::string Text(std::string_view version, std::string_view date);
+    // The file for release `version`, made on `date` ("YYYY-MM-DD"), of a package that installs
+    // `programs` (file names in its program folder), which it names in name order.
+    static std::string Text(std::string_view version, std::string_view date,
+                            std::span<const std::string> programs);
 };
 
 }  // namespace desktop
