@@ -13,13 +13,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// Every program of the package, the editor among them, as the build lists them.
-const std::vector<std::string> kPrograms{TARNWELL_PROGRAMS};
-
-}  // namespace
-
 int main(int argc, char* argv[]) {
     if (argc != 2) {
         std::cerr << "usage: " << argv[0] << " FOLDER\n";
@@ -27,13 +20,15 @@ int main(int argc, char* argv[]) {
     }
     try {
         const fs::path folder = argv[1];
+        // Every program of the package, the editor among them, as the build lists them.
+        const std::vector<std::string> programs{TARNWELL_PROGRAMS};
         // A file that an earlier version made and this one does not must not be installed.
         fs::remove_all(folder);
         std::vector<desktop::Registration::InstalledFile> files =
             desktop::Registration::InstalledFiles();
         files.emplace_back(
             desktop::Metainfo::Path(),
-            desktop::Metainfo::Text(TARNWELL_VERSION, TARNWELL_RELEASE_DATE, kPrograms));
+            desktop::Metainfo::Text(TARNWELL_VERSION, TARNWELL_RELEASE_DATE, programs));
         for (const auto& [path, bytes] : files) {
             const fs::path target = folder / path;
             fs::create_directories(target.parent_path());
