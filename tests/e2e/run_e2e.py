@@ -954,6 +954,10 @@ def toolbar_rows(editor, what, expect_rows):
         seen[:] = [found]
         if not found:
             return None
+        # While the bar moves between its dock and a window of its own, a screen reader can
+        # meet a node that has no place yet: not shown, so far.
+        if found[0]["extents"] is None or any(b["extents"] is None for b in found[1]):
+            return None
         (x, y, width, height), buttons = found[0]["extents"], found[1]
         inside = all(x <= bx and bx + bw <= x + width and y <= by and by + bh <= y + height
                      for bx, by, bw, bh in (b["extents"] for b in buttons))
