@@ -4,6 +4,9 @@ reads it, one JSON object per node: its path of child indexes, role, name, descr
 states, the key binding of its first action, and its place on the screen.
 
     atspi_tree.py PID
+
+Exits with status 3 when a node goes away while the tree is read (a window that is made or
+undone meanwhile): the caller reads it again.
 """
 
 import json
@@ -12,7 +15,9 @@ import sys
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
+
+CHANGED = 3
 
 STATES = {"enabled": Atspi.StateType.ENABLED, "focusable": Atspi.StateType.FOCUSABLE,
           "focused": Atspi.StateType.FOCUSED, "showing": Atspi.StateType.SHOWING}
@@ -52,7 +57,11 @@ def main():
         app = desktop.get_child_at_index(i)
         if app is not None and app.get_process_id() == pid:
             nodes = []
-            walk(app, [], nodes)
+            try:
+                walk(app, [], nodes)
+            except GLib.GError as error:
+                print(f"the tree changed while it was read: {error.message}", file=sys.stderr)
+                return CHANGED
             for node in nodes:
                 print(json.dumps(node, ensure_ascii=False))
             return 0

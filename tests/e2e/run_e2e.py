@@ -822,16 +822,24 @@ def start_accessibility_bus(session):
                  "/org/a11y/bus", "--method", "org.a11y.Bus.GetAddress")
 
 
+TREE_CHANGED = 3  # atspi_tree.py's status for a tree that changed while it was read
+
+
 def accessible_nodes(editor, proc=None):
     """The accessible tree of the program (`proc`, by default the editor's) as a screen
     reader reads it over AT-SPI: one dict per node (path, role, name, description, states,
     keys, extents on the screen), in tree order."""
     helper = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_tree.py")
-    try:
-        done = subprocess.run([DESKTOP_PYTHON, helper, str((proc or editor.proc).pid)],
-                              env=editor.session.env, capture_output=True, timeout=30)
-    except subprocess.TimeoutExpired:
-        raise Failure("reading the accessible tree took more than 30 s")
+    # A tree that changed under the reader (a node gone halfway) is read again, whole.
+    for _ in range(5):
+        try:
+            done = subprocess.run([DESKTOP_PYTHON, helper, str((proc or editor.proc).pid)],
+                                  env=editor.session.env, capture_output=True, timeout=30)
+        except subprocess.TimeoutExpired:
+            raise Failure("reading the accessible tree took more than 30 s")
+        if done.returncode != TREE_CHANGED:
+            break
+        time.sleep(0.2)
     expect(done.returncode == 0, f"the accessible tree could not be read: "
                                  f"{done.stderr.decode(errors='replace').strip()}")
     return [json.loads(line) for line in done.stdout.decode().splitlines()]
