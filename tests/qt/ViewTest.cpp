@@ -38,6 +38,62 @@ TEST(ViewPaintTest, ShowsSetCellsWhiteAndEverythingElseBlack) {
     EXPECT_TRUE(started.View().testAttribute(Qt::WA_OpaquePaintEvent));
 }
 
+// The view paints the window's own pixels in place where it can and an image of the map
+// elsewhere: both give the same picture, and a paint of part of the view touches no pixel
+// outside that part.
+class ViewTargetTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_started.Started());
+        CTarnwellDoc& doc = m_started.Document();
+        for (const auto& [col, row] : {std::pair{0, 0}, {3, 7}, {29, 29}, {12, 0}}) {
+            doc.m_map[CellIndex(col, row)] = true;
+        }
+    }
+
+    // The view drawn into a fresh image of `format` filled with kUntouched, only `region` of
+    // it when given, each pixel where it is in the view.
+    QImage Rendered(QImage::Format format, const QRegion& region = {}) {
+        QImage image(m_started.View().size(), format);
+        image.fill(kUntouched);
+        m_started.View().render(&image, region.boundingRect().topLeft(), region);
+        return image;
+    }
+
+    static constexpr QRgb kUntouched = 0xFF123456u;
+    StartedApp m_started;
+};
+
+TEST_F(ViewTargetTest, InPlaceAndImagePaintsShowTheSamePixels) {
+    const QImage inPlace = Rendered(QImage::Format_RGB32);
+    const QImage premultiplied = Rendered(QImage::Format_ARGB32_Premultiplied);
+    const QImage viaImage = Rendered(QImage::Format_ARGB32);
+    const QRect client = m_started.View().contentsRect();
+    for (int y = client.top(); y <= client.bottom(); ++y) {
+        for (int x = client.left(); x <= client.right(); ++x) {
+            ASSERT_EQ(inPlace.pixel(x, y), viaImage.pixel(x, y)) << x << "," << y;
+            ASSERT_EQ(premultiplied.pixel(x, y), viaImage.pixel(x, y)) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(QColor(inPlace.pixel(client.topLeft() + QPoint(3 * 15 + 7, 7 * 15 + 7))),
+              QColor(Qt::white));
+}
+
+TEST_F(ViewTargetTest, APaintOfPartOfTheViewLeavesTheRestAsItWas) {
+    const QRect client = m_started.View().contentsRect();
+    const QRect part(client.topLeft() + QPoint(10, 20), QSize(40, 30));
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32}) {
+        const QImage image = Rendered(format, QRegion(part));
+        const QImage whole = Rendered(format);
+        for (int y = client.top(); y <= client.bottom(); ++y) {
+            for (int x = client.left(); x <= client.right(); ++x) {
+                const QRgb expected = part.contains(x, y) ? whole.pixel(x, y) : kUntouched;
+                ASSERT_EQ(image.pixel(x, y), expected) << format << " " << x << "," << y;
+            }
+        }
+    }
+}
+
 // Counts the paints of one widget.
 class PaintCounter : public QObject {
   public:

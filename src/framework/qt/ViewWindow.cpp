@@ -1,6 +1,7 @@
 #include "ViewWindow.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <array>
 
@@ -68,11 +69,13 @@ void ViewWindow::OnUpdateNextPaneMenu(CmdUI& ui) {
     ui.Enable(false);
 }
 
-void ViewWindow::paintEvent(QPaintEvent* /*event*/) {
+void ViewWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     drawFrame(&painter);
     const QRect client = contentsRect();
-    painter.setClipRect(client);
+    // The paint's own region too: a view that writes the window's pixels itself, past the
+    // painter, learns from the clip where it may write.
+    painter.setClipRegion(event->region().intersected(client));
     painter.translate(client.topLeft());
     OnDraw(painter);
 }

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTransform>
 #include <cmath>
@@ -77,6 +78,47 @@ void CTarnwellView::FitFrameToMap() {
     }
 }
 
+namespace {
+
+// The image that the painter's strokes land in, when it is one of opaque 32-bit pixels: the
+// window's back buffer while the window paints. Anything else (a pixmap, a printer, a
+// picture) takes the map as an image of its own.
+QImage* PixelTarget(QPainter& painter) {
+    QPaintEngine* engine = painter.paintEngine();
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster) {
+        return nullptr;
+    }
+    QPaintDevice* device = engine->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image) {
+        return nullptr;
+    }
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    const bool opaque32 =
+        format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
+    return opaque32 && !image->isNull() ? image : nullptr;
+}
+
+// Paints the device pixels `area` of the map straight into `target`, as far as the
+// painter's clip lets it: the same pixels as an image of the map drawn there, without
+// filling and copying one.
+void PaintInPlace(QPainter& painter, QImage& target, const CellMap& cells, QRect area,
+                  const DevicePixelGrid& across, const DevicePixelGrid& down) {
+    if (painter.hasClipping()) {
+        area &= painter.deviceTransform().mapRect(painter.clipBoundingRect()).toAlignedRect();
+    }
+    area &= target.rect();
+    if (!area.isEmpty()) {
+        const std::ptrdiff_t stride = target.bytesPerLine() / 4;
+        auto* pixels =
+            reinterpret_cast<std::uint32_t*>(target.bits()) + area.y() * stride + area.x();
+        MapPainter::Paint(cells, pixels, area.width(), area.height(), stride, across.From(area.x()),
+                          down.From(area.y()));
+    }
+}
+
+}  // namespace
+
 void CTarnwellView::OnDraw(QPainter& painter) {
     const CTarnwellDoc* document = GetDocument();
     const QSize client = GetClientSize();
@@ -91,8 +133,13 @@ void CTarnwellView::OnDraw(QPainter& painter) {
     const DevicePixelGrid across(scale, origin.x());
     const DevicePixelGrid down(scale, origin.y());
     const QPoint first(across.FirstDevicePixel(0), down.FirstDevicePixel(0));
-    QImage image(across.FirstDevicePixel(client.width()) - first.x(),
-                 down.FirstDevicePixel(client.height()) - first.y(), QImage::Format_RGB32);
+    const QRect area(first, QPoint(across.FirstDevicePixel(client.width()) - 1,
+                                   down.FirstDevicePixel(client.height()) - 1));
+    if (QImage* target = PixelTarget(painter); target != nullptr && !toDevice.isRotating()) {
+        PaintInPlace(painter, *target, document->m_map, area, across, down);
+        return;
+    }
+    QImage image(area.size(), QImage::Format_RGB32);
     if (image.isNull()) {
         return;
     }
