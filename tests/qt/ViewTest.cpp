@@ -79,16 +79,27 @@ TEST_F(ViewTargetTest, InPlaceAndImagePaintsShowTheSamePixels) {
               QColor(Qt::white));
 }
 
+// One part, and two parts whose bounding rectangle holds pixels of neither (as where a widget
+// lies over the view).
 TEST_F(ViewTargetTest, APaintOfPartOfTheViewLeavesTheRestAsItWas) {
     const QRect client = m_started.View().contentsRect();
-    const QRect part(client.topLeft() + QPoint(10, 20), QSize(40, 30));
-    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32}) {
-        const QImage image = Rendered(format, QRegion(part));
-        const QImage whole = Rendered(format);
-        for (int y = client.top(); y <= client.bottom(); ++y) {
-            for (int x = client.left(); x <= client.right(); ++x) {
-                const QRgb expected = part.contains(x, y) ? whole.pixel(x, y) : kUntouched;
-                ASSERT_EQ(image.pixel(x, y), expected) << format << " " << x << "," << y;
+    const QPoint at = client.topLeft();
+    const QRegion parts[] = {
+        QRegion(QRect(at + QPoint(10, 20), QSize(40, 30))),
+        QRegion(QRect(at + QPoint(10, 20), QSize(40, 30))) +
+            QRegion(QRect(at + QPoint(100, 90), QSize(30, 40))),
+    };
+    for (const QRegion& part : parts) {
+        for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32}) {
+            const QImage image = Rendered(format, part);
+            const QImage whole = Rendered(format);
+            for (int y = client.top(); y <= client.bottom(); ++y) {
+                for (int x = client.left(); x <= client.right(); ++x) {
+                    const QRgb expected =
+                        part.contains(QPoint(x, y)) ? whole.pixel(x, y) : kUntouched;
+                    ASSERT_EQ(image.pixel(x, y), expected)
+                        << part.rectCount() << " parts, " << format << " " << x << "," << y;
+                }
             }
         }
     }

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 #include <QTransform>
 #include <cmath>
 
@@ -104,16 +105,23 @@ QImage* PixelTarget(QPainter& painter) {
 // filling and copying one.
 void PaintInPlace(QPainter& painter, QImage& target, const CellMap& cells, QRect area,
                   const DevicePixelGrid& across, const DevicePixelGrid& down) {
-    if (painter.hasClipping()) {
-        area &= painter.deviceTransform().mapRect(painter.clipBoundingRect()).toAlignedRect();
-    }
     area &= target.rect();
-    if (!area.isEmpty()) {
-        const std::ptrdiff_t stride = target.bytesPerLine() / 4;
+    // Rectangle by rectangle: the clip's bounding rectangle can hold pixels of a widget that
+    // lies over the view (the clip leaves those out), which must stay as they are.
+    QRegion allowed(area);
+    if (painter.hasClipping()) {
+        allowed = QRegion();
+        const QTransform toDevice = painter.deviceTransform();
+        for (const QRect& part : painter.clipRegion()) {
+            allowed += toDevice.mapRect(QRectF(part)).toAlignedRect() & area;
+        }
+    }
+    const std::ptrdiff_t stride = target.bytesPerLine() / 4;
+    for (const QRect& part : allowed) {
         auto* pixels =
-            reinterpret_cast<std::uint32_t*>(target.bits()) + area.y() * stride + area.x();
-        MapPainter::Paint(cells, pixels, area.width(), area.height(), stride, across.From(area.x()),
-                          down.From(area.y()));
+            reinterpret_cast<std::uint32_t*>(target.bits()) + part.y() * stride + part.x();
+        MapPainter::Paint(cells, pixels, part.width(), part.height(), stride, across.From(part.x()),
+                          down.From(part.y()));
     }
 }
 
