@@ -55,11 +55,16 @@ void AfterFirstPaint::RunWhenIdle() {
                 if (m_painted) {
                     RunWhenIdle();
                 } else {
-                    RunNow();
+                    RunAfterPause();
                 }
             });
         },
         Qt::DirectConnection);
+}
+
+void AfterFirstPaint::RunAfterPause() {
+    QCoreApplication::instance()->removeEventFilter(this);
+    QTimer::singleShot(kPauseMs, this, [this] { RunNow(); });
 }
 
 void AfterFirstPaint::RunNow() {

@@ -7,13 +7,16 @@ class QWidget;
 
 namespace fw {
 
-// Runs work once a window's first picture has gone out to the display, so that the picture
-// does not wait for it: at the first moment the event loop would wait after the window's
-// first paint (the display connection sends its requests then). A window that is not
-// shown gets no paint, so its work runs at once; one shown but not painted within
-// kLatestMs (started minimised, say) gets its work then.
+// Runs work once a window's first picture is on the screen, so that the picture does not
+// wait for it: kPauseMs after the first moment the event loop would wait after the
+// window's first paint (the display connection sends its requests then). The pause leaves
+// the processors to the display server and the compositor while they show the picture,
+// about three frames of a 60 Hz display. A window that is not shown gets no paint, so its
+// work runs at once; one shown but not painted within kLatestMs (started minimised, say)
+// gets its work then.
 class AfterFirstPaint : public QObject {
   public:
+    static constexpr int kPauseMs = 50;
     static constexpr int kLatestMs = 500;
 
     AfterFirstPaint(QWidget& window, std::function<void()> work);
@@ -29,6 +32,8 @@ class AfterFirstPaint : public QObject {
 
   private:
     void RunWhenIdle();
+    // Runs the work kPauseMs from now.
+    void RunAfterPause();
     // Runs the work now unless it has run.
     void RunNow();
 
