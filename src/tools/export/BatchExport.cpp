@@ -1,16 +1,21 @@
 #include "BatchExport.h"
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <new>
 #include <numeric>
 #include <set>
+#include <system_error>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -78,6 +83,56 @@ struct Pending {
 // Descriptors kept free for all else: the standard streams, the input being read, a folder
 // being synced.
 constexpr std::uint64_t kOtherFiles = 32;
+
+// The processors that this program may run on.
+std::size_t UsableProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+        return static_cast<std::size_t>(std::max(CPU_COUNT(&set), 1));
+    }
+    return std::max<std::size_t>(std::thread::hardware_concurrency(), 1);
+}
+
+// Runs work(0) .. work(count - 1), each once, in up to `threads` threads: this one and
+// helpers. The helpers start with this thread's signal mask, so a stop that the caller
+// defers waits for them too; a helper that cannot be started leaves its share to the
+// others. The first exception that any work raises is raised here once all have ended.
+template <typename Work>
+void RunInThreads(std::size_t count, std::size_t threads, const Work& work) {
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failureMutex;
+    const auto run = [&] {
+        try {
+            for (std::size_t n = next++; n < count; n = next++) {
+                work(n);
+            }
+        } catch (...) {
+            const std::lock_guard lock(failureMutex);
+            if (!failure) {
+                failure = std::current_exception();
+            }
+            next = count;
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t n = 1; n < threads; ++n) {
+            try {
+                helpers.emplace_back(run);
+            } catch (const std::system_error&) {
+                break;
+            } catch (const std::bad_alloc&) {
+                break;
+            }
+        }
+        run();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
 
 fw::FileException OutOfMemory() {
     return fw::FileException(fw::FileException::genericException, ENOMEM, std::string());
@@ -165,9 +220,25 @@ std::vector<std::size_t> BatchExport::ExportRound(
     std::span<const std::string> inputs, const std::vector<std::size_t>& round,
     std::vector<std::optional<std::string>>& results) {
     Round state;
-    state.pending.reserve(round.size());
+    std::vector<Job> jobs;
+    jobs.reserve(round.size());
     for (const std::size_t n : round) {
-        StartExport(inputs[n], n, state, results);
+        if (auto job = Admit(inputs[n], n, state, results)) {
+            jobs.push_back(std::move(*job));
+        }
+    }
+    static const std::size_t processors = UsableProcessors();
+    const std::size_t threads = std::min(
+        {kMostWorkers, processors, (jobs.size() + kInputsPerWorker - 1) / kInputsPerWorker});
+    RunInThreads(jobs.size(), threads, [&](std::size_t n) {
+        Job& job = jobs[n];
+        job.file = WriteOutput(inputs[job.input], job.output, job.named, results[job.input]);
+    });
+    state.pending.reserve(jobs.size());
+    for (Job& job : jobs) {
+        if (job.file) {
+            state.pending.push_back(Pending{job.input, std::move(job.output), std::move(job.file)});
+        }
     }
     // Every file reaches the disk before any takes its name.
     RunStep(state, results, fw::ReplacingGroup::SyncContents);
@@ -185,8 +256,9 @@ std::vector<std::size_t> BatchExport::ExportRound(
     return std::move(state.later);
 }
 
-void BatchExport::StartExport(const std::string& input, std::size_t n, Round& round,
-                              std::vector<std::optional<std::string>>& results) const {
+std::optional<BatchExport::Job> BatchExport::Admit(
+    const std::string& input, std::size_t n, Round& round,
+    std::vector<std::optional<std::string>>& results) const {
     const std::string output = FullPathOf(OutputPathFor(input, m_outputFolder));
     // One look at the name tells a new output, the usual case, from all else.
     OutputLook look;
@@ -195,7 +267,7 @@ void BatchExport::StartExport(const std::string& input, std::size_t n, Round& ro
     look.exists = look.named && (!look.link || ::stat(output.c_str(), &look.st) == 0);
     if (auto refusal = Refusal(input, output, look.exists ? &look.st : nullptr)) {
         results[n] = std::move(refusal);
-        return;
+        return std::nullopt;
     }
     // `output` is full already: only a link has somewhere else to lead.
     const std::optional<OutputPlace> place =
@@ -204,19 +276,17 @@ void BatchExport::StartExport(const std::string& input, std::size_t n, Round& ro
     if ((place && round.places.contains(*place)) ||
         (look.exists && round.replaced.contains(target))) {
         round.later.push_back(n);
-        return;
+        return std::nullopt;
     }
-    std::unique_ptr<fw::ReplacingFile> file = WriteOutput(input, output, look.named, results[n]);
-    if (!file) {
-        return;
-    }
-    round.pending.push_back(Pending{n, output, std::move(file)});
+    // Taken whether or not the write then succeeds: a later input for the same place waits
+    // for the next round, which finds what this one left there, as one at a time would.
     if (place) {
         round.places.insert(*place);
     }
     if (look.exists) {
         round.replaced.insert(target);
     }
+    return Job{n, output, look.named, nullptr};
 }
 
 std::unique_ptr<fw::ReplacingFile> BatchExport::WriteOutput(
@@ -234,8 +304,7 @@ std::unique_ptr<fw::ReplacingFile> BatchExport::WriteOutput(
         auto file = std::make_unique<fw::ReplacingFile>(output, existing,
                                                         fw::ReplacingFile::Litter::leftToCaller);
         FileId folder{};
-        if (file->GetFolderIdentity(folder.device, folder.inode) &&
-            m_clearedFolders.insert(folder).second) {
+        if (file->GetFolderIdentity(folder.device, folder.inode) && FirstOutputIn(folder)) {
             file->RemoveStaleTemporaryFiles();
         }
         const std::string text = FormatMapXml(*load.cells);
@@ -315,6 +384,11 @@ std::optional<std::string> BatchExport::Refusal(const std::string& input, const 
         return FormatToolText(kWrittenTwice, output);
     }
     return std::nullopt;
+}
+
+bool BatchExport::FirstOutputIn(const FileId& folder) const {
+    const std::lock_guard lock(m_clearedFoldersMutex);
+    return m_clearedFolders.insert(folder).second;
 }
 
 std::string BatchExport::FullPathOf(const std::string& path) const {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -32,8 +33,16 @@ std::optional<std::string> OutputFolderFailure(const std::string& folder);
 // together (one sync of the file system where that is as sure), then all are put in place,
 // then each folder they went to is synced once. Every file still reaches the disk before
 // it takes its name, and nothing is reported written before its name is on the disk too.
+//
+// Which outputs a round writes is settled one input at a time, in order; the reading of
+// the inputs and the writing of their temporary files, the bulk of the work, then go on in
+// a few threads at once (kMostWorkers at most, one for every kInputsPerWorker inputs, no
+// more than the processors the program may use). The renames stay in order, one thread.
 class BatchExport {
   public:
+    static constexpr std::size_t kMostWorkers = 4;
+    static constexpr std::size_t kInputsPerWorker = 32;
+
     // The most inputs of a chunk: each sync of a chunk costs about as much as writing a few
     // hundred files, and this many keep a request to stop, and the progress, waiting
     // about a second at most.
@@ -66,6 +75,14 @@ class BatchExport {
         std::size_t operator()(const FileId& id) const noexcept;
     };
     struct Round;
+    // An input whose output the round writes: the output's full path, whether something
+    // was at its name, and the temporary file once written.
+    struct Job {
+        std::size_t input;
+        std::string output;
+        bool named;
+        std::unique_ptr<fw::ReplacingFile> file;
+    };
     // What the name of an output shows before it is written.
     struct OutputLook {
         bool named = false;   // something is there, a link perhaps
@@ -79,10 +96,10 @@ class BatchExport {
     std::vector<std::size_t> ExportRound(std::span<const std::string> inputs,
                                          const std::vector<std::size_t>& round,
                                          std::vector<std::optional<std::string>>& results);
-    // Takes input `n` of the round as far as its output's temporary file: refused, left for
-    // a later round, failed, or written and waiting for its sync.
-    void StartExport(const std::string& input, std::size_t n, Round& round,
-                     std::vector<std::optional<std::string>>& results) const;
+    // Settles what becomes of input `n` of the round: refused (its result set), left for a
+    // later round, or its output taken by this round (the job returned).
+    std::optional<Job> Admit(const std::string& input, std::size_t n, Round& round,
+                             std::vector<std::optional<std::string>>& results) const;
     // Loads `input` and writes its export to a new temporary file for `output`, whose name
     // was `named` just now: the file, or nothing with the failure in `failure`.
     std::unique_ptr<fw::ReplacingFile> WriteOutput(const std::string& input,
@@ -99,6 +116,9 @@ class BatchExport {
     // nothing when it may be.
     std::optional<std::string> Refusal(const std::string& input, const std::string& output,
                                        const struct ::stat* st) const;
+    // Whether `folder` takes its first output of this object now (and is to be cleared of
+    // stale temporary files); true once per folder, whichever thread asks.
+    bool FirstOutputIn(const FileId& folder) const;
     // The text of a failure to write `output`.
     std::string FailureText(const fw::FileException& failure, const std::string& output) const;
     // FullPath of `path`, from the current folder read once.
@@ -111,4 +131,5 @@ class BatchExport {
     // The output folders already cleared of the temporary files that killed programs left:
     // each once, at its first output, rather than at every one.
     mutable std::unordered_set<FileId, FileIdHash> m_clearedFolders;
+    mutable std::mutex m_clearedFoldersMutex;
 };
