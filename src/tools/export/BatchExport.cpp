@@ -73,10 +73,13 @@ std::optional<OutputPlace> PlaceOf(const std::string& target, FolderIds& folders
     return OutputPlace{device, inode, target.substr(target.find_last_of('/') + 1)};
 }
 
-// An output written to its temporary file, waiting for its rename.
+// An output that a round writes: its full path, whether something was at its name when it
+// was looked at, and once written, its temporary file waiting for the rename (none when the
+// write failed, or once aborted).
 struct Pending {
     std::size_t input;
     std::string output;
+    bool named;
     std::unique_ptr<fw::ReplacingFile> file;
 };
 
@@ -220,26 +223,18 @@ std::vector<std::size_t> BatchExport::ExportRound(
     std::span<const std::string> inputs, const std::vector<std::size_t>& round,
     std::vector<std::optional<std::string>>& results) {
     Round state;
-    std::vector<Job> jobs;
-    jobs.reserve(round.size());
+    state.pending.reserve(round.size());
     for (const std::size_t n : round) {
-        if (auto job = Admit(inputs[n], n, state, results)) {
-            jobs.push_back(std::move(*job));
-        }
+        Admit(inputs[n], n, state, results);
     }
     static const std::size_t processors = UsableProcessors();
+    std::vector<Pending>& pending = state.pending;
     const std::size_t threads = std::min(
-        {kMostWorkers, processors, (jobs.size() + kInputsPerWorker - 1) / kInputsPerWorker});
-    RunInThreads(jobs.size(), threads, [&](std::size_t n) {
-        Job& job = jobs[n];
-        job.file = WriteOutput(inputs[job.input], job.output, job.named, results[job.input]);
+        {kMostWorkers, processors, (pending.size() + kInputsPerWorker - 1) / kInputsPerWorker});
+    RunInThreads(pending.size(), threads, [&](std::size_t n) {
+        Pending& p = pending[n];
+        p.file = WriteOutput(inputs[p.input], p.output, p.named, results[p.input]);
     });
-    state.pending.reserve(jobs.size());
-    for (Job& job : jobs) {
-        if (job.file) {
-            state.pending.push_back(Pending{job.input, std::move(job.output), std::move(job.file)});
-        }
-    }
     // Every file reaches the disk before any takes its name.
     RunStep(state, results, fw::ReplacingGroup::SyncContents);
     // The files keep their identity as they take their names.
@@ -256,9 +251,8 @@ std::vector<std::size_t> BatchExport::ExportRound(
     return std::move(state.later);
 }
 
-std::optional<BatchExport::Job> BatchExport::Admit(
-    const std::string& input, std::size_t n, Round& round,
-    std::vector<std::optional<std::string>>& results) const {
+void BatchExport::Admit(const std::string& input, std::size_t n, Round& round,
+                        std::vector<std::optional<std::string>>& results) const {
     const std::string output = FullPathOf(OutputPathFor(input, m_outputFolder));
     // One look at the name tells a new output, the usual case, from all else.
     OutputLook look;
@@ -267,7 +261,7 @@ std::optional<BatchExport::Job> BatchExport::Admit(
     look.exists = look.named && (!look.link || ::stat(output.c_str(), &look.st) == 0);
     if (auto refusal = Refusal(input, output, look.exists ? &look.st : nullptr)) {
         results[n] = std::move(refusal);
-        return std::nullopt;
+        return;
     }
     // `output` is full already: only a link has somewhere else to lead.
     const std::optional<OutputPlace> place =
@@ -276,7 +270,7 @@ std::optional<BatchExport::Job> BatchExport::Admit(
     if ((place && round.places.contains(*place)) ||
         (look.exists && round.replaced.contains(target))) {
         round.later.push_back(n);
-        return std::nullopt;
+        return;
     }
     // Taken whether or not the write then succeeds: a later input for the same place waits
     // for the next round, which finds what this one left there, as one at a time would.
@@ -286,7 +280,7 @@ std::optional<BatchExport::Job> BatchExport::Admit(
     if (look.exists) {
         round.replaced.insert(target);
     }
-    return Job{n, output, look.named, nullptr};
+    round.pending.push_back(Pending{n, output, look.named, nullptr});
 }
 
 std::unique_ptr<fw::ReplacingFile> BatchExport::WriteOutput(

@@ -75,14 +75,6 @@ class BatchExport {
         std::size_t operator()(const FileId& id) const noexcept;
     };
     struct Round;
-    // An input whose output the round writes: the output's full path, whether something
-    // was at its name, and the temporary file once written.
-    struct Job {
-        std::size_t input;
-        std::string output;
-        bool named;
-        std::unique_ptr<fw::ReplacingFile> file;
-    };
     // What the name of an output shows before it is written.
     struct OutputLook {
         bool named = false;   // something is there, a link perhaps
@@ -97,9 +89,9 @@ class BatchExport {
                                          const std::vector<std::size_t>& round,
                                          std::vector<std::optional<std::string>>& results);
     // Settles what becomes of input `n` of the round: refused (its result set), left for a
-    // later round, or its output taken by this round (the job returned).
-    std::optional<Job> Admit(const std::string& input, std::size_t n, Round& round,
-                             std::vector<std::optional<std::string>>& results) const;
+    // later round, or its output taken by this round, to be written (added to the pending).
+    void Admit(const std::string& input, std::size_t n, Round& round,
+               std::vector<std::optional<std::string>>& results) const;
     // Loads `input` and writes its export to a new temporary file for `output`, whose name
     // was `named` just now: the file, or nothing with the failure in `failure`.
     std::unique_ptr<fw::ReplacingFile> WriteOutput(const std::string& input,
