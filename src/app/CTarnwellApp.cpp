@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "CAboutDlg.h"
 #include "CMainFrame.h"
@@ -90,8 +91,12 @@ bool CTarnwellApp::InitInstance(std::span<const std::string> args) {
         frame->ShowWindow(true);
     }
     // The open service and the desktop registration are not part of the first picture:
-    // they start once it is on the screen (at once when no window is shown).
+    // they start once it is on the screen (at once when no window is shown). The service
+    // answers from the moment the picture is out, as a program that sees the window may
+    // call it then; the rest waits for the pause in which the picture is shown.
     if (auto* window = dynamic_cast<QWidget*>(frame)) {
+        m_openServiceStart = std::make_unique<fw::AfterFirstPaint>(
+            *window, [this] { StartOpenService(); }, 0);
         m_afterFirstPaint =
             std::make_unique<fw::AfterFirstPaint>(*window, [this] { StartDesktopServices(); });
     } else {
@@ -102,12 +107,19 @@ bool CTarnwellApp::InitInstance(std::span<const std::string> args) {
 
 void CTarnwellApp::StartDesktopServices() {
     ResolveRecentFileList();
-    EnableShellOpen();
+    StartOpenService();
     RegisterShellFileTypes(true);
     m_desktopServicesStarted = true;
 }
 
+void CTarnwellApp::StartOpenService() {
+    if (!std::exchange(m_openServiceStarted, true)) {
+        EnableShellOpen();
+    }
+}
+
 int CTarnwellApp::ExitInstance() {
+    m_openServiceStart.reset();
     if (m_afterFirstPaint != nullptr && !m_afterFirstPaint->HasRun()) {
         // Ended before its first picture: no service is needed any more, the files still are.
         m_afterFirstPaint.reset();

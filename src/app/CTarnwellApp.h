@@ -67,11 +67,15 @@ class CTarnwellApp : public fw::WinApp {
     // The privacy setting, the open service and the desktop registration: what the first
     // picture does not need.
     void StartDesktopServices();
+    // Starts the open service unless it has started.
+    void StartOpenService();
 
     std::optional<SettingsProfile> m_profile;
     std::unique_ptr<SessionEnd> m_sessionEnd;
     std::unique_ptr<OpenService> m_openService;
     std::jthread m_registration;  // the desktop registration, until it is done
+    std::unique_ptr<fw::AfterFirstPaint> m_openServiceStart;
     std::unique_ptr<fw::AfterFirstPaint> m_afterFirstPaint;
+    bool m_openServiceStarted = false;
     bool m_desktopServicesStarted = false;
 };

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <chrono>
 #include <optional>
+#include <string>
 
 #include "framework/qt/AfterFirstPaint.h"
 
@@ -50,6 +51,26 @@ TEST(AfterFirstPaintTest, WorkRunsAPauseAfterTheFirstPaint) {
     EXPECT_TRUE(after.HasRun());
     const auto waited = *ran - *clock.m_painted;
     EXPECT_GE(waited, std::chrono::milliseconds(fw::AfterFirstPaint::kPauseMs));
+}
+
+// Work that takes no pause runs at the idle moment after the paint, ahead of paused work
+// armed at the same time.
+TEST(AfterFirstPaintTest, WorkWithoutAPauseRunsFirst) {
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    QEventLoop loop;
+    std::string order;
+    const fw::AfterFirstPaint paused(window, [&] {
+        order += "paused ";
+        loop.quit();
+    });
+    const fw::AfterFirstPaint unpaused(
+        window, [&] { order += "unpaused "; }, 0);
+    EXPECT_EQ(order, "") << "work ran before the window was painted";
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(order, "unpaused paused ");
 }
 
 // A window that is not shown is never painted: its work runs at once.

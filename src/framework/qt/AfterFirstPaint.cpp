@@ -9,8 +9,8 @@
 
 namespace fw {
 
-AfterFirstPaint::AfterFirstPaint(QWidget& window, std::function<void()> work)
-    : m_window(window), m_work(std::move(work)) {
+AfterFirstPaint::AfterFirstPaint(QWidget& window, std::function<void()> work, int pauseMs)
+    : m_window(window), m_work(std::move(work)), m_pauseMs(pauseMs) {
     if (!m_window.isVisible()) {
         RunNow();
         return;
@@ -64,7 +64,11 @@ void AfterFirstPaint::RunWhenIdle() {
 
 void AfterFirstPaint::RunAfterPause() {
     QCoreApplication::instance()->removeEventFilter(this);
-    QTimer::singleShot(kPauseMs, this, [this] { RunNow(); });
+    if (m_pauseMs <= 0) {
+        RunNow();
+        return;
+    }
+    QTimer::singleShot(m_pauseMs, this, [this] { RunNow(); });
 }
 
 void AfterFirstPaint::RunNow() {
