@@ -7,7 +7,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <utility>
 
 #include "CAboutDlg.h"
 #include "CMainFrame.h"
@@ -96,10 +95,11 @@ bool CTarnwellApp::InitInstance(std::span<const std::string> args) {
     // call it then; the rest waits for the pause in which the picture is shown.
     if (auto* window = dynamic_cast<QWidget*>(frame)) {
         m_openServiceStart = std::make_unique<fw::AfterFirstPaint>(
-            *window, [this] { StartOpenService(); }, 0);
+            *window, [this] { EnableShellOpen(); }, 0);
         m_afterFirstPaint =
             std::make_unique<fw::AfterFirstPaint>(*window, [this] { StartDesktopServices(); });
     } else {
+        EnableShellOpen();
         StartDesktopServices();
     }
     return true;
@@ -107,15 +107,8 @@ bool CTarnwellApp::InitInstance(std::span<const std::string> args) {
 
 void CTarnwellApp::StartDesktopServices() {
     ResolveRecentFileList();
-    StartOpenService();
     RegisterShellFileTypes(true);
     m_desktopServicesStarted = true;
-}
-
-void CTarnwellApp::StartOpenService() {
-    if (!std::exchange(m_openServiceStarted, true)) {
-        EnableShellOpen();
-    }
 }
 
 int CTarnwellApp::ExitInstance() {

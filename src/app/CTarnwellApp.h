@@ -64,11 +64,9 @@ class CTarnwellApp : public fw::WinApp {
     static std::vector<std::string> CommandLineArguments();
 
   private:
-    // The privacy setting, the open service and the desktop registration: what the first
-    // picture does not need.
+    // The privacy setting and the desktop registration: what the first picture does not
+    // need, after the open service (which starts first, without the pause).
     void StartDesktopServices();
-    // Starts the open service unless it has started.
-    void StartOpenService();
 
     std::optional<SettingsProfile> m_profile;
     std::unique_ptr<SessionEnd> m_sessionEnd;
@@ -76,6 +74,5 @@ class CTarnwellApp : public fw::WinApp {
     std::jthread m_registration;  // the desktop registration, until it is done
     std::unique_ptr<fw::AfterFirstPaint> m_openServiceStart;
     std::unique_ptr<fw::AfterFirstPaint> m_afterFirstPaint;
-    bool m_openServiceStarted = false;
     bool m_desktopServicesStarted = false;
 };

@@ -32,7 +32,7 @@ class AfterFirstPaint : public QObject {
 
   private:
     void RunWhenIdle();
-    // Runs the work kPauseMs from now.
+    // Runs the work the pause from now (at once for none).
     void RunAfterPause();
     // Runs the work now unless it has run.
     void RunNow();
